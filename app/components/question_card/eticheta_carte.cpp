@@ -1,0 +1,36 @@
+#include "components/question_card/eticheta_carte.h"
+
+#include "components/question_card/ton_carte.h"
+#include "state/theme.h"
+
+#include <QPainter>
+
+EtichetaCarte::EtichetaCarte(const QString& text, std::optional<QColor> colour, QWidget* parent)
+    : QLabel(text, parent)
+    , colour_(colour) {
+    setObjectName(QStringLiteral("etichetaCarte"));
+    setTextFormat(Qt::PlainText);
+    QFont font(Theme::kHeadingFamily);
+    font.setBold(true);
+    font.setPixelSize(16);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    setFont(font);
+    setStyleSheet(
+        QStringLiteral("color: white; background: transparent; padding: 4px 10px; font-size: 15.5px;"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+}
+
+QColor EtichetaCarte::colour() const {
+    return colour_.value_or(TonCarte::of(this).blue());
+}
+
+void EtichetaCarte::paintEvent(QPaintEvent* event) {
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour());
+        p.drawRoundedRect(rect(), 6, 6);
+    }
+    QLabel::paintEvent(event);
+}

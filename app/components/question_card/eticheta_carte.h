@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <optional>
+
+// A small tag of the card heading: white bold condensed text on a rounded box of a colour
+// (the card's blue when none).
+class EtichetaCarte : public QLabel {
+    Q_OBJECT
+
+public:
+    EtichetaCarte(const QString& text, std::optional<QColor> colour, QWidget* parent = nullptr);
+
+    // The box colour as drawn now.
+    QColor colour() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> colour_;
+};

@@ -1,0 +1,182 @@
+#include "components/question_card/varianta.h"
+
+#include "components/design/icon.h"
+#include "components/question_card/ecran_ingust.h"
+#include "state/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+constexpr int kAnimationMs = 150;
+constexpr int kIconSize = 24;
+
+QColor mix(const QColor& a, const QColor& b, qreal t) {
+    const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                  lerp(a.alpha(), b.alpha()));
+}
+
+} // namespace
+
+Varianta::Varianta(QString letter, QString text, bool selected, std::function<void()> onTap,
+                   std::optional<bool> verdict, QWidget* parent)
+    : QAbstractButton(parent)
+    , letter_(std::move(letter))
+    , text_(new QLabel(text, this))
+    , letterBox_(new QWidget(this))
+    , icon_(new QLabel(this)) {
+    setObjectName(QStringLiteral("varianta") + letter_);
+    setCheckable(true);
+    setAccessibleName(letter_ + QStringLiteral(". ") + text);
+    setText(text);
+    text_->setWordWrap(true);
+    text_->setTextFormat(Qt::PlainText);
+    for (QWidget* child : {static_cast<QWidget*>(text_), letterBox_, static_cast<QWidget*>(icon_)})
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon_->setFixedSize(kIconSize, kIconSize);
+
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(12);
+    row->addWidget(letterBox_, 0, Qt::AlignTop);
+    row->addWidget(text_, 1);
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    animation_.setDuration(kAnimationMs);
+    animation_.setStartValue(0.0);
+    animation_.setEndValue(1.0);
+    connect(&animation_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (onTap_)
+            onTap_();
+    });
+    applySizes();
+    setInputs(selected, std::move(onTap), verdict);
+}
+
+void Varianta::setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict) {
+    selected_ = selected;
+    onTap_ = std::move(onTap);
+    verdict_ = verdict;
+    const bool enabled = bool(onTap_);
+    setEnabled(enabled);
+    setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setChecked(selected);
+    refresh(false);
+}
+
+Varianta::Stare Varianta::stare(bool selected, bool enabled, bool hovered, std::optional<bool> verdict) {
+    if (verdict)
+        return *verdict ? Stare::Corecta : Stare::Gresita;
+    if (selected)
+        return Stare::Selectata;
+    if (enabled && hovered)
+        return Stare::Hover;
+    return Stare::Idle;
+}
+
+Varianta::Stare Varianta::stare() const {
+    return stare(selected_, isEnabled(), hovered_, verdict_);
+}
+
+Varianta::Culori Varianta::culori(Stare stare, TonCarte ton) {
+    switch (stare) {
+    case Stare::Corecta:
+        return {ton.green(), ton.overSurface(ton.green(), 0.10), ton.green(),
+                Qt::white,   QStringLiteral("check_circle"),     ton.green()};
+    case Stare::Gresita:
+        return {ton.red(), ton.overSurface(ton.red(), 0.09), ton.red(),
+                Qt::white, QStringLiteral("cancel"),         ton.red()};
+    case Stare::Selectata:
+        return {ton.blue(), ton.blueTint(), ton.blue(), Qt::white, {}, {}};
+    case Stare::Hover:
+        return {ton.blue(), ton.blueTint(), ton.neutralFill(), ton.text(), {}, {}};
+    case Stare::Idle:
+        return {ton.neutralBorder(), ton.surface(), ton.neutralFill(), ton.text(), {}, {}};
+    }
+    return {};
+}
+
+void Varianta::refresh(bool animate) {
+    const TonCarte ton = TonCarte::of(this);
+    const Culori target = culori(stare(), ton);
+    const qreal t =
+        animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
+    Culori shown = to_;
+    shown.border = mix(from_.border, to_.border, t);
+    shown.background = mix(from_.background, to_.background, t);
+    shown.letterBox = mix(from_.letterBox, to_.letterBox, t);
+    shown.letter = mix(from_.letter, to_.letter, t);
+    from_ = animate && to_.border.isValid() ? shown : target;
+    to_ = target;
+    animation_.stop();
+    if (animate)
+        animation_.start();
+    text_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ton.text().name()));
+    icon_->setVisible(!target.icon.isEmpty());
+    if (!target.icon.isEmpty())
+        icon_->setPixmap(Icon::pixmap(target.icon, target.iconColour, kIconSize, devicePixelRatioF()));
+    update();
+}
+
+void Varianta::applySizes() {
+    const bool narrow = ecranIngust(this);
+    narrow_ = narrow;
+    const int box = narrow ? 24 : 28;
+    letterBox_->setFixedSize(box, box);
+    QFont font = text_->font();
+    font.setPixelSize(narrow ? 15 : 16);
+    text_->setFont(font);
+    layout()->setContentsMargins(narrow ? QMargins(10, 8, 10, 8) : QMargins(14, 11, 14, 11));
+}
+
+void Varianta::paintEvent(QPaintEvent*) {
+    const qreal t =
+        animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(mix(from_.border, to_.border, t), 2));
+    p.setBrush(mix(from_.background, to_.background, t));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+
+    const QRectF box = letterBox_->geometry();
+    p.setPen(Qt::NoPen);
+    p.setBrush(mix(from_.letterBox, to_.letterBox, t));
+    p.drawRoundedRect(box, 6, 6);
+    QFont font(Theme::kHeadingFamily);
+    font.setBold(true);
+    font.setPixelSize(qRound(box.height() * 0.62));
+    p.setFont(font);
+    p.setPen(mix(from_.letter, to_.letter, t));
+    p.drawText(box, Qt::AlignCenter, letter_);
+}
+
+void Varianta::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    hovered_ = true;
+    refresh(true);
+}
+
+void Varianta::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    hovered_ = false;
+    refresh(true);
+}
+
+void Varianta::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refresh(false);
+}
+
+void Varianta::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    if (ecranIngust(this) != narrow_)
+        applySizes();
+}
