@@ -1,6 +1,8 @@
+#include "progress/daily_plan.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -20,6 +22,39 @@ protected:
                   200);
     }
     Reply putGoals(const json& body) { return t.send("PUT", "/api/me/goals/B", body.dump(), token); }
+    json progress(const std::string& category = "B") {
+        const auto reply = t.get("/api/me/progress/" + category, token);
+        EXPECT_EQ(reply.status, 200) << reply.raw;
+        return reply.body;
+    }
+    void nextDays(int days) {
+        t.clock().advance(days * day);
+        token = t.login("ana@example.test")["accessToken"];
+    }
+    // A whole simulation of the three B questions, answered right or wrong.
+    json simulation(bool right, int seconds = 0) {
+        const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "simulare"}}, token).body;
+        t.clock().advance(seconds);
+        const std::string path = "/api/exams/" + std::to_string(exam["id"].get<std::int64_t>()) + "/answers";
+        for (const auto& q : exam["questions"]) {
+            const auto id = q["question"]["id"].get<std::int64_t>();
+            const std::string letters = right ? rightAnswer.at(id) : wrongAnswer.at(id);
+            EXPECT_EQ(t.post(path, {{"questionId", id}, {"selected", letters}}, token).status, 200);
+        }
+        return exam;
+    }
+    void setWeights(const std::map<std::int64_t, double>& weights) {
+        t.server().context().db.write([&](Connection& c) {
+            for (const auto& [chapter, weight] : weights)
+                c.prepare(
+                     "INSERT INTO category_weights (category_code, chapter_id, weight) VALUES ('B', ?, ?)")
+                    .with(chapter, weight)
+                    .run();
+        });
+    }
+
+    const std::map<std::int64_t, std::string> rightAnswer = {{101, "A"}, {102, "BC"}, {103, "B"}};
+    const std::map<std::int64_t, std::string> wrongAnswer = {{101, "B"}, {102, "A"}, {103, "A"}};
 
     TestServer t;
     std::string token;
@@ -63,6 +98,146 @@ TEST_F(ProgressTest, GoalsAreSavedPerUserAndCategory) {
     EXPECT_EQ(t.get("/api/me/goals/B", other).body["dailyReminder"], false);
     EXPECT_EQ(t.get("/api/me/goals/Z", token).status, 404);
     EXPECT_EQ(t.get("/api/me/goals/B").status, 401);
+}
+
+TEST_F(ProgressTest, RecordOfANewUser) {
+    EXPECT_EQ(progress(), json::parse(R"({
+        "readinessPct": 0, "seenPct": 0, "learnedPct": 0, "seen": 0, "learned": 0, "totalQuestions": 3,
+        "state": {"label": "Început", "missing": [
+            "Nivelul de pregătire trebuie să ajungă la 90% (acum 0%).",
+            "Mai ai 3 capitole sub 70% învățat.",
+            "Mai ai de dat 10 simulări admise la rând, cu cel mult jumătate din greșelile permise."]},
+        "chapters": [], "lastSimulations": [],
+        "recommendations": [
+            {"mode": "noi", "message": "Mai ai 3 întrebări nevăzute."},
+            {"mode": "zilnic", "message": "Testul zilei amestecă tot ce ai de lucrat azi."}],
+        "today": {"planTarget": 20, "answered": 0, "simulationRequired": false, "planDone": false,
+                  "simulations": 0},
+        "streakDays": 0})"));
+    // Without exam rules no simulation can be passed, and the state says so.
+    EXPECT_EQ(progress("TR")["state"]["missing"].back(),
+              "Categoria nu are încă regulile examenului, așa că simulările nu pot fi admise.");
+    EXPECT_EQ(t.get("/api/me/progress/Z", token).status, 404);
+    EXPECT_EQ(t.get("/api/me/progress/B").status, 401);
+}
+
+TEST_F(ProgressTest, FiguresFollowAnswersChaptersAndWeights) {
+    learn(101, "A");
+    learn(101, "A");
+    learn(102, "A");
+    auto p = progress();
+    EXPECT_EQ(p["readinessPct"], 33.3);
+    EXPECT_EQ(p["seenPct"], 66.7);
+    EXPECT_EQ(p["learnedPct"], 33.3);
+    EXPECT_EQ(p["correctnessPct"], 66.7);
+    EXPECT_EQ(p["correctness7dPct"], 66.7);
+    EXPECT_EQ(p["state"]["label"], "În lucru");
+    EXPECT_EQ(p["state"]["missing"][1], "Mai ai 2 capitole sub 70% învățat.");
+    // Weakest first: nothing learned and nothing seen, nothing learned, all learned.
+    EXPECT_EQ(p["chapters"], json::parse(R"([
+        {"chapterId": 9, "name": "De clasificat", "totalQuestions": 1, "seen": 0, "learned": 0, "wrong": 0,
+         "learnedPct": 0, "seenPct": 0},
+        {"chapterId": 2, "name": "Prioritate", "totalQuestions": 1, "seen": 1, "learned": 0, "wrong": 1,
+         "learnedPct": 0, "seenPct": 100, "correctnessPct": 0},
+        {"chapterId": 1, "name": "Indicatoare", "totalQuestions": 1, "seen": 1, "learned": 1, "wrong": 0,
+         "learnedPct": 100, "seenPct": 100, "correctnessPct": 100}])"));
+    EXPECT_EQ(p["recommendations"], json::parse(R"([
+        {"mode": "greseli", "message": "Ai 1 întrebare greșită de reparat."},
+        {"mode": "noi", "message": "Mai ai 1 întrebare nevăzută."},
+        {"mode": "zilnic", "message": "Testul zilei amestecă tot ce ai de lucrat azi."}])"));
+
+    // Chapter weights: 3 × 100 % and 1 × 0 % over 4; an unweighted chapter does not count.
+    setWeights({{1, 3}, {2, 1}});
+    p = progress();
+    EXPECT_EQ(p["readinessPct"], 75);
+    EXPECT_EQ(p["state"]["label"], "Aproape gata");
+    EXPECT_EQ(p["learnedPct"], 33.3);
+
+    nextDays(1);
+    EXPECT_EQ(progress()["recommendations"][2],
+              json({{"mode", "repetare"}, {"message", "1 întrebare a venit la rând pentru repetare."}}));
+    nextDays(7);
+    p = progress();
+    EXPECT_FALSE(p.contains("correctness7dPct"));
+    EXPECT_EQ(p["correctnessPct"], 66.7);
+    EXPECT_EQ(p["learned"], 1);
+    nextDays(23); // the last correct answer is now more than 30 days old
+    EXPECT_EQ(progress()["learned"], 0);
+}
+
+TEST_F(ProgressTest, ReadyForTheExamAfterTenCleanSimulationsInARow) {
+    for (int i = 0; i < 2; ++i)
+        simulation(true);
+    EXPECT_FALSE(progress().contains("averageSimulationScore"));
+    for (int i = 2; i < 9; ++i)
+        simulation(true);
+    auto p = progress();
+    EXPECT_EQ(p["readinessPct"], 100);
+    EXPECT_EQ(p["state"], json({{"label", "Aproape gata"},
+                                {"missing",
+                                 {"Mai ai de dat 1 simulare admisă la rând, cu cel mult jumătate din "
+                                  "greșelile permise."}}}));
+    const auto last = simulation(true, 90);
+    p = progress();
+    EXPECT_EQ(p["state"], json({{"label", "Gata de examen"}, {"missing", json::array()}}));
+    EXPECT_EQ(p["lastSimulations"].size(), 10u);
+    EXPECT_EQ(p["lastSimulations"][0], json({{"id", last["id"]},
+                                             {"passed", true},
+                                             {"correct", 3},
+                                             {"questionCount", 3},
+                                             {"finishedAt", "2025-06-15T15:08:10Z"},
+                                             {"secondsUsed", 90}}));
+    EXPECT_EQ(p["averageSimulationScore"], "3 din 3");
+
+    // Three mistakes still pass (at most 4 allowed) but are more than half the allowance.
+    simulation(false);
+    p = progress();
+    EXPECT_EQ(p["lastSimulations"][0]["passed"], true);
+    EXPECT_EQ(p["state"]["missing"].back(),
+              "Mai ai de dat 10 simulări admise la rând, cu cel mult jumătate din greșelile permise.");
+    EXPECT_EQ(p["averageSimulationScore"], "2,7 din 3");
+}
+
+TEST_F(ProgressTest, TodaysPlanStreakAndDaysLeft) {
+    EXPECT_EQ(progress()["today"]["planTarget"], DailyPlan::defaultTarget); // the day's first look sets it
+    for (int i = 0; i < 20; ++i)
+        learn(101 + i % 3, rightAnswer.at(101 + i % 3));
+    auto today = progress()["today"];
+    // Everything is learned now, yet the day's plan stays the one set this morning.
+    EXPECT_EQ(today, json({{"planTarget", 20},
+                           {"answered", 20},
+                           {"simulationRequired", false},
+                           {"planDone", true},
+                           {"simulations", 0}}));
+    EXPECT_EQ(progress()["streakDays"], 1);
+
+    nextDays(1);
+    auto p = progress();
+    EXPECT_EQ(p["today"]["planTarget"], DailyPlan::minimumTarget);
+    EXPECT_EQ(p["today"]["planDone"], false);
+    EXPECT_EQ(p["streakDays"], 1);
+    EXPECT_FALSE(p.contains("daysLeft"));
+
+    // The exam in three days: a simulation belongs to every day's plan from now on.
+    EXPECT_EQ(putGoals({{"examDate", "2025-06-19"}, {"dailyReminder", false}}).status, 200);
+    for (int i = 0; i < 10; ++i)
+        learn(101, "A");
+    p = progress();
+    EXPECT_EQ(p["daysLeft"], 3);
+    EXPECT_EQ(p["today"]["simulationRequired"], true);
+    EXPECT_EQ(p["today"]["planDone"], false);
+    simulation(true);
+    p = progress();
+    EXPECT_EQ(p["today"]["simulations"], 1);
+    EXPECT_EQ(p["today"]["planDone"], true);
+    EXPECT_EQ(p["streakDays"], 2);
+
+    nextDays(2);
+    p = progress();
+    EXPECT_EQ(p["streakDays"], 0);
+    EXPECT_EQ(p["daysLeft"], 1);
+    nextDays(2);
+    EXPECT_FALSE(progress().contains("daysLeft")); // the date has passed
 }
 
 } // namespace

@@ -51,12 +51,15 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     trials_ = std::make_unique<TrialService>(*ctx_);
     learning_ = std::make_unique<LearningService>(*ctx_);
     training_ = std::make_unique<TrainingService>(*ctx_);
+    videos_ = std::make_unique<VideoService>(*ctx_);
     progress_ = std::make_unique<ProgressService>(*ctx_);
+    reminders_ = std::make_unique<ReminderJob>(*ctx_, *progress_);
     authRoutes_ = std::make_unique<AuthRoutes>(*sessions_, *accounts_, *twoFactor_);
     catalogRoutes_ = std::make_unique<CatalogRoutes>(*catalog_);
     examRoutes_ = std::make_unique<ExamRoutes>(*sessions_, *exams_);
     trialRoutes_ = std::make_unique<TrialRoutes>(*trials_);
     learningRoutes_ = std::make_unique<LearningRoutes>(*sessions_, *learning_, *training_);
+    videoRoutes_ = std::make_unique<VideoRoutes>(*sessions_, *videos_);
     progressRoutes_ = std::make_unique<ProgressRoutes>(*sessions_, *progress_);
     pageRoutes_ = std::make_unique<PageRoutes>(*accounts_, options_.contentDir);
     catalogRoutes_->install(router_);
@@ -64,6 +67,7 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     examRoutes_->install(router_);
     trialRoutes_->install(router_);
     learningRoutes_->install(router_);
+    videoRoutes_->install(router_);
     progressRoutes_->install(router_);
     pageRoutes_->install(router_);
     configureHttp();
@@ -141,10 +145,14 @@ int VelmoraServer::bind() {
 }
 
 void VelmoraServer::run() {
+    reminders_->start();
     http_->listen_after_bind();
+    reminders_->stop();
 }
 
 void VelmoraServer::stop() {
+    if (reminders_)
+        reminders_->stop();
     if (http_)
         http_->stop();
 }

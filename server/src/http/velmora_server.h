@@ -11,12 +11,15 @@
 #include "exams/trial_routes.h"
 #include "exams/trial_service.h"
 #include "http/page_routes.h"
+#include "http/router.h"
 #include "learning/learning_routes.h"
 #include "learning/learning_service.h"
 #include "learning/training_service.h"
+#include "learning/video_routes.h"
+#include "learning/video_service.h"
 #include "progress/progress_routes.h"
 #include "progress/progress_service.h"
-#include "http/router.h"
+#include "progress/reminder_job.h"
 #include "server_context.h"
 
 #include <httplib.h>
@@ -42,6 +45,7 @@ public:
     const std::string& url() const { return ctx_->publicUrl; }
     ServerContext& context() { return *ctx_; }
     AccountService& accounts() { return *accounts_; }
+    ReminderJob& reminders() { return *reminders_; }
 
 private:
     void configureHttp();
@@ -56,12 +60,15 @@ private:
     std::unique_ptr<TrialService> trials_;
     std::unique_ptr<LearningService> learning_;
     std::unique_ptr<TrainingService> training_;
+    std::unique_ptr<VideoService> videos_;
     std::unique_ptr<ProgressService> progress_;
+    std::unique_ptr<ReminderJob> reminders_;
     std::unique_ptr<AuthRoutes> authRoutes_;
     std::unique_ptr<CatalogRoutes> catalogRoutes_;
     std::unique_ptr<ExamRoutes> examRoutes_;
     std::unique_ptr<TrialRoutes> trialRoutes_;
     std::unique_ptr<LearningRoutes> learningRoutes_;
+    std::unique_ptr<VideoRoutes> videoRoutes_;
     std::unique_ptr<ProgressRoutes> progressRoutes_;
     std::unique_ptr<PageRoutes> pageRoutes_;
     Router router_;

@@ -42,4 +42,17 @@ void Mailer::confirmationCode(std::string_view to, std::string_view code) {
                      std::string(code) + "\n\nCodul este valabil 10 minute." + notYou + signature);
 }
 
+void Mailer::dailyReminder(std::string_view to, std::string_view category, std::int64_t answered,
+                           std::int64_t target, bool simulationMissing) {
+    outbox_.send(to, "Planul tău de azi la Velmora",
+                 "Bună,\n\nAzi nu ai terminat încă planul la categoria " + std::string(category) +
+                     ": ai dat " + std::to_string(answered) + " din " + std::to_string(target) +
+                     (target == 1 ? " răspuns" : " răspunsuri") +
+                     (simulationMissing ? " și nu ai făcut încă simularea de examen" : "") +
+                     ".\n\nDeschide Velmora și fă pașii de azi, ca să termini la timp.\n\n"
+                     "Nu mai vrei aceste mesaje? Oprește „Notificare zilnică dacă nu am făcut planul” la "
+                     "Progres, Evoluție." +
+                     signature);
+}
+
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "mail/outbox.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ public:
     void signInCode(std::string_view to, std::string_view code);
     void enableCode(std::string_view to, std::string_view code);
     void confirmationCode(std::string_view to, std::string_view code);
+    void dailyReminder(std::string_view to, std::string_view category, std::int64_t answered,
+                       std::int64_t target, bool simulationMissing);
 
 private:
     Outbox& outbox_;

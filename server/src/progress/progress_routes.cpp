@@ -27,6 +27,9 @@ void ProgressRoutes::install(Router& r) {
     const auto user = [this](const RouteRequest& req) {
         return sessions_.authenticate(req.bearerToken()).userId;
     };
+    r.get("/api/me/progress/{category}", [this, user](const RouteRequest& req, httplib::Response& res) {
+        Router::sendJson(res, progress_.progress(user(req), req.param(0)));
+    });
     r.get("/api/me/progress/{category}/history",
           [this, user](const RouteRequest& req, httplib::Response& res) {
               Router::sendJson(res, progress_.history(user(req), req.param(0), daysParam(req)));

@@ -1,11 +1,17 @@
 #include "progress/progress_service.h"
 
 #include "core/api_error.h"
+#include "core/iso_time.h"
 #include "http/json_body.h"
+#include "learning/question_progress.h"
+#include "progress/daily_plan.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace velmora {
 
@@ -49,10 +55,339 @@ std::optional<std::string> examDateOf(const json& body) {
     return text;
 }
 
+struct ChapterFigures {
+    std::int64_t id = 0;
+    std::string name;
+    std::int64_t total = 0, seen = 0, learned = 0;
+    std::int64_t open = 0; // answered wrongly and not learned since
+    std::int64_t due = 0;
+    std::int64_t answers = 0, correct = 0;
+    double weight = 0;
+};
+
+struct Simulation {
+    std::int64_t id = 0, questions = 0, correct = 0, startedAt = 0, finishedAt = 0;
+    bool passed = false;
+    std::optional<std::int64_t> allowedWrong; // none without a pass rule
+    // Passed with at most half the mistakes the rules allow.
+    bool clean() const { return passed && allowedWrong && 2 * (questions - correct) <= *allowedWrong; }
+};
+
+double rounded(double value) {
+    return std::round(value * 10) / 10;
+}
+
+double pct(std::int64_t part, std::int64_t whole) {
+    return whole > 0 ? rounded(100.0 * double(part) / double(whole)) : 0;
+}
+
+std::string nr(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 || n == -1 ? one : many);
+}
+
+// 45 or 45,5: one decimal only when there is one, with the Romanian decimal comma.
+std::string percentText(double value) {
+    char text[32];
+    if (value == std::floor(value))
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.1f", value);
+    std::string result = text;
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
+}
+
+// The category's chapters that hold active questions, in catalogue order, with the user's standing.
+std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, const std::string& category,
+                                           std::int64_t now) {
+    std::vector<ChapterFigures> chapters;
+    std::map<std::int64_t, std::size_t> index;
+    auto& q = c.prepare("SELECT ch.id, ch.name, p.streak, p.wrong_total, p.last_correct_at FROM questions q "
+                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
+                        "JOIN chapters ch ON ch.id = q.chapter_id "
+                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
+                        "WHERE q.active = 1 ORDER BY ch.position, ch.id");
+    q.with(category, userId);
+    while (q.step()) {
+        const auto id = q.integer(0);
+        auto [at, added] = index.try_emplace(id, chapters.size());
+        if (added)
+            chapters.push_back({id, q.text(1)});
+        auto& ch = chapters[at->second];
+        ++ch.total;
+        if (q.isNull(2))
+            continue;
+        const auto streak = q.integer(2);
+        const auto lastCorrect = q.optInteger(4);
+        const bool learned = QuestionProgress::learned(streak, lastCorrect, now);
+        ++ch.seen;
+        ch.learned += learned;
+        ch.open += q.integer(3) > 0 && !learned;
+        ch.due += learned && QuestionProgress::due(streak, lastCorrect, now);
+    }
+
+    auto& a = c.prepare("SELECT q.chapter_id, COUNT(*), SUM(a.correct) FROM ("
+                        " SELECT question_id, correct FROM answers WHERE user_id = ?1 AND category_code = ?2"
+                        " UNION ALL SELECT question_id, correct FROM training_answers WHERE user_id = ?1 "
+                        "  AND category_code = ?2) a JOIN questions q ON q.id = a.question_id GROUP BY 1");
+    a.with(userId, category);
+    while (a.step()) {
+        const auto at = index.find(a.integer(0));
+        if (at != index.end()) {
+            chapters[at->second].answers = a.integer(1);
+            chapters[at->second].correct = a.integer(2);
+        }
+    }
+
+    // Without weights every chapter counts as much as it holds.
+    bool weighted = false;
+    auto& w =
+        c.prepare("SELECT chapter_id, weight FROM category_weights WHERE category_code = ? AND weight > 0");
+    w.with(category);
+    while (w.step()) {
+        const auto at = index.find(w.integer(0));
+        if (at != index.end()) {
+            chapters[at->second].weight = w.real(1);
+            weighted = true;
+        }
+    }
+    if (!weighted)
+        for (auto& ch : chapters)
+            ch.weight = double(ch.total);
+    return chapters;
+}
+
+double readinessOf(const std::vector<ChapterFigures>& chapters) {
+    double sum = 0, weights = 0;
+    for (const auto& ch : chapters) {
+        sum += ch.weight * double(ch.learned) / double(ch.total);
+        weights += ch.weight;
+    }
+    return weights > 0 ? rounded(100 * sum / weights) : 0;
+}
+
+json chapterList(std::vector<ChapterFigures> chapters) {
+    std::stable_sort(chapters.begin(), chapters.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(pct(a.learned, a.total), pct(a.seen, a.total)) <
+               std::make_pair(pct(b.learned, b.total), pct(b.seen, b.total));
+    });
+    auto list = json::array();
+    for (const auto& ch : chapters) {
+        json item = {{"chapterId", ch.id},
+                     {"name", ch.name},
+                     {"totalQuestions", ch.total},
+                     {"seen", ch.seen},
+                     {"learned", ch.learned},
+                     {"wrong", ch.answers - ch.correct},
+                     {"learnedPct", pct(ch.learned, ch.total)},
+                     {"seenPct", pct(ch.seen, ch.total)}};
+        if (ch.answers > 0)
+            item["correctnessPct"] = pct(ch.correct, ch.answers);
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+// Finished simulations, the latest first.
+std::vector<Simulation> simulationsOf(Connection& c, std::int64_t userId, const std::string& category) {
+    auto& s = c.prepare("SELECT e.id, COUNT(eq.position), COALESCE(SUM(eq.correct), 0), e.started_at, "
+                        "e.finished_at, e.passed, e.pass_rule, e.max_wrong, e.min_correct FROM exams e "
+                        "JOIN exam_questions eq ON eq.exam_id = e.id "
+                        "WHERE e.user_id = ? AND e.category_code = ? AND e.mode = 'simulare' "
+                        "AND e.finished_at IS NOT NULL GROUP BY e.id ORDER BY e.finished_at DESC, e.id DESC");
+    s.with(userId, category);
+    std::vector<Simulation> list;
+    while (s.step()) {
+        Simulation sim{s.integer(0), s.integer(1), s.integer(2),
+                       s.integer(3), s.integer(4), s.integer(5) == 1, std::nullopt};
+        if (s.integer(6) != 0) {
+            if (!s.isNull(7))
+                sim.allowedWrong = s.integer(7);
+            else if (!s.isNull(8))
+                sim.allowedWrong = sim.questions - s.integer(8);
+        }
+        list.push_back(sim);
+    }
+    return list;
+}
+
+json simulationList(const std::vector<Simulation>& simulations) {
+    auto list = json::array();
+    for (std::size_t i = 0; i < std::min<std::size_t>(simulations.size(), ProgressService::listedSimulations);
+         ++i) {
+        const auto& sim = simulations[i];
+        list.push_back({{"id", sim.id},
+                        {"passed", sim.passed},
+                        {"correct", sim.correct},
+                        {"questionCount", sim.questions},
+                        {"finishedAt", IsoTime::format(sim.finishedAt)},
+                        {"secondsUsed", sim.finishedAt - sim.startedAt}});
+    }
+    return list;
+}
+
+// The mean of correct answers, as "22,5 din 26".
+std::string averageOf(const std::vector<Simulation>& simulations) {
+    double correct = 0, questions = 0;
+    for (const auto& sim : simulations) {
+        correct += double(sim.correct);
+        questions += double(sim.questions);
+    }
+    const auto n = double(simulations.size());
+    return percentText(rounded(correct / n)) + " din " + percentText(std::round(questions / n));
+}
+
+bool categoryHasPassRule(Connection& c, const std::string& category) {
+    auto& s =
+        c.prepare("SELECT max_wrong IS NOT NULL OR min_correct IS NOT NULL FROM categories WHERE code = ?");
+    s.with(category);
+    const bool rule = s.step() && s.integer(0) != 0;
+    s.reset();
+    return rule;
+}
+
+json stateOf(double readiness, std::int64_t weakChapters, std::int64_t cleanInARow, bool passRule) {
+    auto missing = json::array();
+    if (readiness < ProgressService::readyPct)
+        missing.push_back("Nivelul de pregătire trebuie să ajungă la 90% (acum " + percentText(readiness) +
+                          "%).");
+    if (weakChapters > 0)
+        missing.push_back("Mai ai " + nr(weakChapters, "capitol", "capitole") + " sub 70% învățat.");
+    if (!passRule)
+        missing.push_back("Categoria nu are încă regulile examenului, așa că simulările nu pot fi admise.");
+    else if (cleanInARow < ProgressService::simulationsInARow)
+        missing.push_back(
+            "Mai ai de dat " +
+            nr(ProgressService::simulationsInARow - cleanInARow, "simulare admisă", "simulări admise") +
+            " la rând, cu cel mult jumătate din greșelile permise.");
+    const char* label = missing.empty()  ? "Gata de examen"
+                        : readiness < 30 ? "Început"
+                        : readiness < 70 ? "În lucru"
+                                         : "Aproape gata";
+    return {{"label", label}, {"missing", std::move(missing)}};
+}
+
+json recommendationsOf(std::int64_t open, std::int64_t unseen, std::int64_t due) {
+    auto list = json::array();
+    if (open > 0)
+        list.push_back(
+            {{"mode", "greseli"},
+             {"message", "Ai " + nr(open, "întrebare greșită", "întrebări greșite") + " de reparat."}});
+    if (unseen > 0)
+        list.push_back(
+            {{"mode", "noi"},
+             {"message", "Mai ai " + nr(unseen, "întrebare nevăzută", "întrebări nevăzute") + "."}});
+    if (due > 0)
+        list.push_back(
+            {{"mode", "repetare"},
+             {"message", nr(due, "întrebare a venit", "întrebări au venit") + " la rând pentru repetare."}});
+    list.push_back({{"mode", "zilnic"}, {"message", "Testul zilei amestecă tot ce ai de lucrat azi."}});
+    return list;
+}
+
+std::pair<std::int64_t, std::int64_t> answersSince(Connection& c, std::int64_t userId,
+                                                   const std::string& category, std::int64_t from) {
+    auto& s = c.prepare(
+        "SELECT COUNT(*), COALESCE(SUM(correct), 0) FROM ("
+        " SELECT correct FROM answers WHERE user_id = ?1 AND category_code = ?2 AND answered_at >= ?3"
+        " UNION ALL SELECT correct FROM training_answers WHERE user_id = ?1 AND category_code = ?2 "
+        "  AND answered_at >= ?3)");
+    s.with(userId, category, from);
+    s.step();
+    const std::pair result{s.integer(0), s.integer(1)};
+    s.reset();
+    return result;
+}
+
+std::optional<std::string> examDateOf(Connection& c, std::int64_t userId, const std::string& category) {
+    auto& s = c.prepare("SELECT exam_date FROM goals WHERE user_id = ? AND category_code = ?");
+    s.with(userId, category);
+    std::optional<std::string> date;
+    if (s.step())
+        date = s.optText(0);
+    s.reset();
+    return date;
+}
+
 } // namespace
 
 ProgressService::ProgressService(ServerContext& ctx)
     : ctx_(ctx) {}
+
+json ProgressService::progress(std::int64_t userId, const std::string& category) {
+    return progress(userId, category, ctx_.now());
+}
+
+json ProgressService::progress(std::int64_t userId, const std::string& category, std::int64_t now) {
+    const auto today = now / day;
+    struct Today {
+        std::int64_t unlearned = 0, answered = 0, simulations = 0, daysBefore = 0;
+        double readiness = 0;
+        std::optional<std::int64_t> daysLeft;
+        std::optional<DailyPlan::Day> plan;
+    } t;
+    auto record = ctx_.db.read([&](Connection& c) {
+        requireCategory(c, category);
+        const auto chapters = chapterFigures(c, userId, category, now);
+        std::int64_t total = 0, seen = 0, learned = 0, open = 0, due = 0, weak = 0;
+        for (const auto& ch : chapters) {
+            total += ch.total;
+            seen += ch.seen;
+            learned += ch.learned;
+            open += ch.open;
+            due += ch.due;
+            weak += pct(ch.learned, ch.total) < chapterReadyPct;
+        }
+        t.readiness = readinessOf(chapters);
+        t.unlearned = total - learned;
+
+        const auto simulations = simulationsOf(c, userId, category);
+        std::int64_t cleanInARow = 0;
+        while (cleanInARow < std::int64_t(simulations.size()) &&
+               simulations[std::size_t(cleanInARow)].clean())
+            ++cleanInARow;
+        t.simulations = std::count_if(simulations.begin(), simulations.end(),
+                                      [&](const Simulation& s) { return s.finishedAt / day == today; });
+
+        const auto all = answersSince(c, userId, category, 0);
+        const auto week = answersSince(c, userId, category, (today - 6) * day);
+        t.answered = answersSince(c, userId, category, today * day).first;
+        t.daysLeft = DailyPlan::daysLeft(examDateOf(c, userId, category), today);
+        t.plan = DailyPlan::stored(c, userId, category, today);
+        t.daysBefore = DailyPlan::daysDoneBefore(c, userId, category, today);
+
+        json r = {{"readinessPct", t.readiness},
+                  {"seenPct", pct(seen, total)},
+                  {"learnedPct", pct(learned, total)},
+                  {"seen", seen},
+                  {"learned", learned},
+                  {"totalQuestions", total},
+                  {"state", stateOf(t.readiness, weak, cleanInARow, categoryHasPassRule(c, category))},
+                  {"chapters", seen > 0 || all.first > 0 ? chapterList(chapters) : json::array()},
+                  {"lastSimulations", simulationList(simulations)},
+                  {"recommendations", recommendationsOf(open, total - seen, due)}};
+        if (all.first > 0)
+            r["correctnessPct"] = pct(all.second, all.first);
+        if (week.first > 0)
+            r["correctness7dPct"] = pct(week.second, week.first);
+        if (simulations.size() >= std::size_t(minSimulations))
+            r["averageSimulationScore"] = averageOf(simulations);
+        return r;
+    });
+    if (!t.plan)
+        t.plan = DailyPlan::fix(ctx_.db, userId, category, today,
+                                DailyPlan::compute(t.unlearned, t.readiness, t.daysLeft));
+    const bool done = DailyPlan::done(*t.plan, t.answered, t.simulations);
+    record["today"] = {{"planTarget", t.plan->target},
+                       {"answered", t.answered},
+                       {"simulationRequired", t.plan->simulationRequired},
+                       {"planDone", done},
+                       {"simulations", t.simulations}};
+    record["streakDays"] = t.daysBefore + (done ? 1 : 0);
+    if (t.daysLeft)
+        record["daysLeft"] = *t.daysLeft;
+    return record;
+}
 
 json ProgressService::history(std::int64_t userId, const std::string& category, int days) {
     if (days < 1 || days > maxHistoryDays)
@@ -105,6 +440,8 @@ json ProgressService::setGoals(std::int64_t userId, const std::string& category,
                   "daily_reminder = excluded.daily_reminder")
             .with(userId, category, examDate, reminder)
             .run();
+        // Today's target follows the new exam date.
+        DailyPlan::clear(c, userId, category, ctx_.now() / day);
     });
     return goals(userId, category);
 }

@@ -13,7 +13,18 @@ class ProgressService {
 public:
     static constexpr int maxHistoryDays = 366;
 
+    static constexpr double readyPct = 90;
+    static constexpr double chapterReadyPct = 70;
+    static constexpr int simulationsInARow = 10;
+    // Simulations before their average is given.
+    static constexpr int minSimulations = 3;
+    static constexpr int listedSimulations = 30;
+
     explicit ProgressService(ServerContext& ctx);
+
+    // The progress record: percentages, readiness state, chapters, simulations, today's plan.
+    nlohmann::json progress(std::int64_t userId, const std::string& category);
+    nlohmann::json progress(std::int64_t userId, const std::string& category, std::int64_t now);
 
     // {date, answered, correct} per UTC day with answers, oldest first, over the last `days` days.
     nlohmann::json history(std::int64_t userId, const std::string& category, int days);

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<const char*, 5> migrations = {
+const std::array<const char*, 6> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -303,6 +303,24 @@ CREATE TABLE goals (
     PRIMARY KEY (user_id, category_code)
 );
 CREATE INDEX training_answers_time ON training_answers(user_id, answered_at);
+)sql",
+    R"sql(
+CREATE TABLE daily_plans (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    category_code TEXT NOT NULL REFERENCES categories(code) ON DELETE CASCADE,
+    day INTEGER NOT NULL,
+    target INTEGER NOT NULL,
+    simulation_required INTEGER NOT NULL,
+    PRIMARY KEY (user_id, category_code, day)
+);
+CREATE TABLE reminders_sent (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    category_code TEXT NOT NULL REFERENCES categories(code) ON DELETE CASCADE,
+    day INTEGER NOT NULL,
+    PRIMARY KEY (user_id, category_code, day)
+);
+CREATE INDEX answers_user_category ON answers(user_id, category_code, answered_at);
+CREATE INDEX exams_user_mode ON exams(user_id, category_code, mode, finished_at);
 )sql",
 };
 
