@@ -1,0 +1,45 @@
+#include "components/video_youtube/video_grila.h"
+
+#include "components/video_youtube/placa_video.h"
+#include "components/video_youtube/youtube_id.h"
+
+#include <QVBoxLayout>
+
+VideoGrila::Alegere VideoGrila::alege(const QStringList& links, const QStringList& playlistIds) {
+    if (links.isEmpty())
+        return {};
+    const std::optional<QString> first = youtubeId(links.first());
+    if (!first)
+        return {QUrl(links.first().trimmed()), std::nullopt};
+    QStringList ids{*first};
+    for (const QString& id : playlistIds)
+        if (id != *first)
+            ids.append(id);
+    const QUrl target = ids.size() > 1 ? youtubePlaylistUrl(ids) : youtubeWatchUrl(*first);
+    return {target, youtubeThumbnailUrl(*first)};
+}
+
+VideoGrila::VideoGrila(const QStringList& links, const QStringList& playlistIds, QWidget* fallback,
+                       QWidget* title, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("videoGrila"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const Alegere alegere = alege(links, playlistIds);
+    if (!alegere.target) {
+        if (fallback)
+            column->addWidget(fallback);
+        else
+            setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        delete title;
+        return;
+    }
+    delete fallback;
+    if (title) {
+        column->addWidget(title);
+        column->addSpacing(6);
+    }
+    placa_ = new PlacaVideo(*alegere.target, alegere.thumbnail, this);
+    column->addWidget(placa_);
+}
