@@ -1,0 +1,55 @@
+#include "components/question_card/butoane_repere.h"
+
+#include "components/design/icon.h"
+#include "components/question_card/repere_raspuns.h"
+#include "components/question_card/ton_carte.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+ButoaneRepere::ButoaneRepere(RepereRaspuns* anchors, bool hasExplanation, bool hasVideo, QWidget* parent)
+    : QWidget(parent)
+    , anchors_(anchors) {
+    setObjectName(QStringLiteral("butoaneRepere"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    if (!hasExplanation && !hasVideo) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        return;
+    }
+    if (hasExplanation) {
+        auto* explanation = button(QStringLiteral("veziExplicatia"), QStringLiteral("book"),
+                                   QStringLiteral("Vezi explicația"));
+        connect(explanation, &QToolButton::clicked, this, [this] {
+            if (anchors_)
+                anchors_->arata(RepereRaspuns::Reper::Explicatia);
+        });
+        row->addWidget(explanation);
+    }
+    if (hasVideo) {
+        auto* video = button(QStringLiteral("veziVideo"), QStringLiteral("ondemand_video"),
+                             QStringLiteral("Vezi video-ul"));
+        connect(video, &QToolButton::clicked, this, [this] {
+            if (anchors_)
+                anchors_->arata(RepereRaspuns::Reper::Video);
+        });
+        row->addWidget(video);
+    }
+}
+
+QToolButton* ButoaneRepere::button(const QString& objectName, const QString& icon, const QString& label) {
+    const TonCarte ton = TonCarte::of(this);
+    auto* b = new QToolButton(this);
+    b->setObjectName(objectName);
+    b->setToolTip(label);
+    b->setAccessibleName(label);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(44, 44);
+    b->setIconSize(QSize(22, 22));
+    b->setIcon(Icon::icon(icon, ton.blue(), 22, devicePixelRatioF()));
+    b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 12px; }"
+                                    "QToolButton:hover { background: %2; }")
+                         .arg(ton.blueTint().name(), ton.overSurface(ton.blue(), 0.22).name()));
+    return b;
+}

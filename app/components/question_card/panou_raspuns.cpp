@@ -1,0 +1,281 @@
+#include "components/question_card/panou_raspuns.h"
+
+#include "components/design/icon.h"
+#include "components/question_card/litere.h"
+#include "components/question_card/repere_raspuns.h"
+#include "components/question_card/taburi_raspuns.h"
+#include "components/question_card/ton_carte.h"
+#include "components/video_youtube/video_grila.h"
+#include "state/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPadding = 16;
+constexpr qreal kRadius = 16;
+const QString kVideoFallback =
+    QStringLiteral("Video-ul nu se poate încărca acum. Încearcă puțin mai târziu.");
+
+QString withLineHeight(const QString& text, qreal lineHeight) {
+    return QStringLiteral("<div style=\"line-height:%1%\">%2</div>")
+        .arg(qRound(lineHeight * 100))
+        .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
+QLabel* label(const QString& objectName, const QString& text, Qt::TextFormat format, const QString& css) {
+    auto* l = new QLabel(text);
+    l->setObjectName(objectName);
+    l->setTextFormat(format);
+    l->setWordWrap(true);
+    l->setStyleSheet(css);
+    return l;
+}
+
+// A circle with a minus sign: the mark of an unanswered question.
+QPixmap minusCircle(const QColor& colour, int size, qreal dpr) {
+    QPixmap pixmap(QSize(size, size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = size / 12.0;
+    p.setPen(QPen(colour, stroke));
+    p.drawEllipse(QRectF(size / 12.0, size / 12.0, size * 10 / 12.0, size * 10 / 12.0));
+    p.setPen(QPen(colour, stroke, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(size * 0.32, size / 2.0), QPointF(size * 0.68, size / 2.0));
+    return pixmap;
+}
+
+QLabel* iconLabel(const QPixmap& pixmap) {
+    auto* l = new QLabel;
+    l->setPixmap(pixmap);
+    l->setFixedSize(pixmap.deviceIndependentSize().toSize());
+    return l;
+}
+
+} // namespace
+
+PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, std::optional<QString> note,
+                           VideoGrila* videoTile, RepereRaspuns* anchors, QWidget* parent)
+    : QWidget(parent)
+    , shown_(std::move(shown))
+    , unanswered_(unanswered)
+    , note_(std::move(note))
+    , showVerdict_(unanswered || (shown_ && shown_->correct.has_value()))
+    , right_(!unanswered && shown_ && shown_->correct == true)
+    , scroll_(new QScrollArea(this))
+    , content_(new QWidget) {
+    setObjectName(QStringLiteral("panouRaspuns"));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(2, 2, 2, 2);
+    frame->addWidget(scroll_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    scroll_->setWidget(content_);
+    content_->setObjectName(QStringLiteral("continutPanou"));
+    build(videoTile, anchors);
+    setBoundedHeight(false);
+}
+
+QColor PanouRaspuns::verdictColour() const {
+    if (!showVerdict_)
+        return {};
+    const TonCarte ton = TonCarte::of(this);
+    return right_ ? ton.green() : ton.red();
+}
+
+void PanouRaspuns::setBoundedHeight(bool bounded) {
+    bounded_ = bounded;
+    QSizePolicy policy(QSizePolicy::Preferred, bounded ? QSizePolicy::Ignored : QSizePolicy::Minimum);
+    policy.setHeightForWidth(!bounded);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int PanouRaspuns::heightForWidth(int width) const {
+    const int inner = width - 4;
+    const QLayout* column = content_->layout();
+    return 4 + (column->hasHeightForWidth() ? column->totalHeightForWidth(inner)
+                                            : column->totalSizeHint().height());
+}
+
+QSize PanouRaspuns::sizeHint() const {
+    const QSize hint = content_->sizeHint() + QSize(4, 4);
+    return {hint.width(), width() > 0 ? heightForWidth(width()) : hint.height()};
+}
+
+QSize PanouRaspuns::minimumSizeHint() const {
+    if (bounded_)
+        return {0, 0};
+    return {0, width() > 0 ? heightForWidth(width()) : sizeHint().height()};
+}
+
+void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
+    const TonCarte ton = TonCarte::of(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(0);
+
+    const bool hasExplanation = shown_ && shown_->explanation;
+    const bool hasOwnVideo = shown_ && shown_->video;
+    const bool useTabs = hasExplanation && (hasOwnVideo || videoTile);
+
+    if (videoTile && !useTabs) {
+        column->addWidget(videoTile);
+        if (anchors && !hasOwnVideo)
+            anchors->attach(RepereRaspuns::Reper::Video, videoTile);
+        column->addSpacing(14);
+    }
+
+    if (showVerdict_)
+        addVerdict(column);
+
+    if (useTabs) {
+        if (showVerdict_)
+            column->addWidget(divider());
+        QWidget* video = hasOwnVideo ? new VideoGrila(*shown_->video, {}, new QLabel(kVideoFallback), nullptr)
+                                     : static_cast<QWidget*>(videoTile);
+        if (hasOwnVideo)
+            delete videoTile;
+        taburi_ = new TaburiRaspuns(anchors, explanationBlock(), video, videoTile != nullptr, content_);
+        column->addWidget(taburi_);
+    } else {
+        if (hasExplanation) {
+            if (showVerdict_)
+                column->addWidget(divider());
+            QWidget* heading = title(QStringLiteral("Explicația"));
+            if (anchors)
+                anchors->attach(RepereRaspuns::Reper::Explicatia, heading);
+            column->addWidget(heading);
+            column->addSpacing(6);
+            column->addWidget(explanationBlock());
+        } else if (shown_ && shown_->legalReference) {
+            column->addWidget(label(
+                QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText,
+                QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name())));
+        }
+        if (hasOwnVideo) {
+            column->addSpacing(14);
+            auto* heading = title(QStringLiteral("Explicația pe video"));
+            if (anchors)
+                anchors->attach(RepereRaspuns::Reper::Video, heading);
+            column->addWidget(new VideoGrila(*shown_->video, {}, nullptr, heading));
+        }
+    }
+
+    if (shown_ && shown_->learned) {
+        column->addSpacing(14);
+        auto* text =
+            label(QStringLiteral("notaInvatata"),
+                  QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."), Qt::PlainText,
+                  QStringLiteral("color: %1; font-weight: 600; font-size: 15px;").arg(ton.green().name()));
+        column->addWidget(
+            iconRow(iconLabel(Icon::pixmap(QStringLiteral("school"), ton.green(), 22, devicePixelRatioF())),
+                    text, 8));
+    }
+
+    if (note_) {
+        column->addSpacing(14);
+        auto* text = label(QStringLiteral("notaPanou"), withLineHeight(*note_, 1.45), Qt::RichText,
+                           QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name()));
+        column->addWidget(iconRow(
+            iconLabel(Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, devicePixelRatioF())), text, 10));
+    }
+    column->addStretch(1);
+}
+
+void PanouRaspuns::addVerdict(QVBoxLayout* column) {
+    const TonCarte ton = TonCarte::of(this);
+    const QColor colour = verdictColour();
+    const qreal dpr = devicePixelRatioF();
+    QPixmap icon;
+    QString word;
+    if (unanswered_) {
+        icon = minusCircle(colour, 28, dpr);
+        word = QStringLiteral("Fără răspuns");
+    } else if (right_) {
+        icon = Icon::pixmap(QStringLiteral("check_circle"), colour, 28, dpr);
+        word = QStringLiteral("Corect!");
+    } else {
+        icon = Icon::pixmap(QStringLiteral("cancel"), colour, 28, dpr);
+        word = QStringLiteral("Greșit");
+    }
+    auto* verdict = label(QStringLiteral("verdict"), word, Qt::PlainText,
+                          QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
+                              .arg(colour.name(), Theme::kHeadingFamily));
+    column->addWidget(iconRow(iconLabel(icon), verdict, 10));
+    if (!right_ && shown_ && shown_->correctAnswers) {
+        column->addSpacing(6);
+        column->addWidget(label(QStringLiteral("raspunsCorect"),
+                                QStringLiteral("Răspunsul corect: <b>%1</b>")
+                                    .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()),
+                                Qt::RichText,
+                                QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name())));
+    }
+}
+
+QWidget* PanouRaspuns::explanationBlock() {
+    const TonCarte ton = TonCarte::of(this);
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(label(QStringLiteral("explicatie"), withLineHeight(*shown_->explanation, 1.5),
+                            Qt::RichText,
+                            QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name())));
+    if (shown_->legalReference)
+        column->addWidget(
+            label(QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText,
+                  QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name())));
+    return block;
+}
+
+QWidget* PanouRaspuns::divider() {
+    auto* line = new QWidget;
+    auto* column = new QVBoxLayout(line);
+    column->setContentsMargins(0, 14, 0, 14);
+    auto* rule = new QFrame;
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(TonCarte::of(this).neutralBorder().name()));
+    column->addWidget(rule);
+    return line;
+}
+
+QWidget* PanouRaspuns::title(const QString& text) {
+    return label(QStringLiteral("titluPanou"), text, Qt::PlainText,
+                 QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 19px;")
+                     .arg(TonCarte::of(this).text().name(), Theme::kHeadingFamily));
+}
+
+QWidget* PanouRaspuns::iconRow(QWidget* icon, QWidget* text, int spacing) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(text, 1);
+    return row;
+}
+
+void PanouRaspuns::paintEvent(QPaintEvent*) {
+    const TonCarte ton = TonCarte::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor border = showVerdict_ ? verdictColour() : ton.neutralBorder();
+    const qreal width = showVerdict_ ? 2 : 1.5;
+    if (showVerdict_)
+        border.setAlphaF(0.55);
+    const QRectF frame = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    p.setPen(QPen(border, width));
+    p.setBrush(ton.surface());
+    p.drawRoundedRect(frame, kRadius, kRadius);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "components/question_card/raspuns_aratat.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+class RepereRaspuns;
+class TaburiRaspuns;
+class VideoGrila;
+
+// The answer panel beside or under the card: verdict, correct letters, explanation with its legal
+// reference, video (in tabs when there is also an explanation), the learned note and the page's
+// hint. By default it takes its natural height; with a bounded height its content scrolls.
+class PanouRaspuns : public QWidget {
+    Q_OBJECT
+
+public:
+    PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, std::optional<QString> note,
+                 VideoGrila* videoTile, RepereRaspuns* anchors, QWidget* parent = nullptr);
+
+    // Bounded: the panel may be given less than its natural height and scrolls its content.
+    void setBoundedHeight(bool bounded);
+
+    TaburiRaspuns* taburi() const { return taburi_; }
+    // The verdict colour, or an invalid colour when no verdict is shown.
+    QColor verdictColour() const;
+    QScrollArea* scrollArea() const { return scroll_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build(VideoGrila* videoTile, RepereRaspuns* anchors);
+    void addVerdict(QVBoxLayout* column);
+    QWidget* explanationBlock();
+    QWidget* divider();
+    QWidget* title(const QString& text);
+    QWidget* iconRow(QWidget* icon, QWidget* text, int spacing);
+
+    std::optional<RaspunsAratat> shown_;
+    bool unanswered_;
+    std::optional<QString> note_;
+    bool showVerdict_;
+    bool right_;
+    bool bounded_ = false;
+    QScrollArea* scroll_;
+    QWidget* content_;
+    TaburiRaspuns* taburi_ = nullptr;
+};

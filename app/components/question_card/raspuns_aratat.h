@@ -1,0 +1,21 @@
+#pragma once
+
+#include "api/answer_result.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What has been revealed about one question: verdict (none when the solution was only viewed),
+// the correct letters ("AC"), explanation, legal reference, learned flag and video references.
+struct RaspunsAratat {
+    std::optional<bool> correct;
+    std::optional<QString> correctAnswers;
+    std::optional<QString> explanation;
+    std::optional<QString> legalReference;
+    bool learned = false;
+    std::optional<QStringList> video;
+
+    // The shown answer of a service verdict on the user's answer.
+    static RaspunsAratat din(const AnswerResult& answer);
+};

@@ -1,0 +1,167 @@
+#include "components/question_card/butoane_repere.h"
+#include "components/question_card/panou_raspuns.h"
+#include "components/question_card/repere_raspuns.h"
+#include "components/question_card/tab_raspuns.h"
+#include "components/question_card/taburi_raspuns.h"
+#include "components/video_youtube/video_grila.h"
+
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kVideo = QStringLiteral("https://youtu.be/XXXXXXXXXXX");
+
+QString labelText(const QWidget* root, const char* name) {
+    const auto* l = root->findChild<QLabel*>(QString::fromLatin1(name));
+    return l ? l->text() : QString();
+}
+
+} // namespace
+
+class TestAnswerPanel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void verdict_data();
+    void verdict();
+    void tabsWhenExplanationAndVideo();
+    void legalReferenceAlone();
+    void tabsReleaseOnlyTheirOwnChooser();
+    void anchorButtonSelectsVideoTabThenScrolls();
+    void noAnchorButtonsWithoutContent();
+};
+
+void TestAnswerPanel::verdict_data() {
+    QTest::addColumn<bool>("unanswered");
+    QTest::addColumn<std::optional<bool>>("correct");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("correctLine");
+    QTest::addColumn<bool>("green");
+    QTest::newRow("unanswered, B") << true << std::optional<bool>() << "Fără răspuns"
+                                   << "Răspunsul corect: <b>B</b>" << false;
+    QTest::newRow("right") << false << std::optional(true) << "Corect!" << QString() << true;
+    QTest::newRow("wrong") << false << std::optional(false) << "Greșit"
+                           << "Răspunsul corect: <b>B</b>" << false;
+    QTest::newRow("solution only viewed")
+        << false << std::optional<bool>() << QString() << QString() << false;
+}
+
+void TestAnswerPanel::verdict() {
+    QFETCH(bool, unanswered);
+    QFETCH(std::optional<bool>, correct);
+    QFETCH(QString, word);
+    QFETCH(QString, correctLine);
+    QFETCH(bool, green);
+    RaspunsAratat shown{correct, QStringLiteral("B"), std::nullopt, std::nullopt, false, std::nullopt};
+    PanouRaspuns panel(shown, unanswered, std::nullopt, nullptr, nullptr);
+    QCOMPARE(labelText(&panel, "verdict"), word);
+    if (!word.isEmpty())
+        QCOMPARE(panel.verdictColour(), green ? QColor(0xFF0A7A3D) : QColor(0xFFC4141F));
+    else
+        QVERIFY(!panel.verdictColour().isValid());
+    QCOMPARE(labelText(&panel, "raspunsCorect"), correctLine);
+}
+
+void TestAnswerPanel::tabsWhenExplanationAndVideo() {
+    RepereRaspuns anchors;
+    const RaspunsAratat shown{true, QStringLiteral("AC"), QStringLiteral("Pentru că..."), std::nullopt,
+                              true, QStringList{kVideo}};
+    {
+        PanouRaspuns panel(shown, false, std::nullopt, nullptr, &anchors);
+        QVERIFY(panel.taburi());
+        QCOMPARE(panel.taburi()->selected(), 0);
+        QVERIFY(panel.findChild<TabRaspuns*>(QStringLiteral("tabExplicatie"))->selected());
+        QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("notaInvatata"))->text().isEmpty());
+        QVERIFY(anchors.hasChooser());
+    }
+    QVERIFY(!anchors.hasChooser());
+    auto* tile = new VideoGrila({kVideo}, {}, nullptr, nullptr);
+    RaspunsAratat withoutOwnVideo = shown;
+    withoutOwnVideo.video.reset();
+    PanouRaspuns panel(withoutOwnVideo, false, std::nullopt, tile, &anchors);
+    QVERIFY(panel.taburi());
+    QCOMPARE(panel.taburi()->selected(), 1);
+    QCOMPARE(tile->parentWidget()->parentWidget(), panel.taburi()->parentWidget());
+}
+
+void TestAnswerPanel::legalReferenceAlone() {
+    const RaspunsAratat shown{false,        QStringLiteral("A"),
+                              std::nullopt, QStringLiteral("OUG 195/2002, art. 35"),
+                              false,        std::nullopt};
+    PanouRaspuns panel(shown, false, QStringLiteral("Alege varianta"), nullptr, nullptr);
+    QVERIFY(!panel.taburi());
+    QCOMPARE(labelText(&panel, "referintaLegala"), QStringLiteral("OUG 195/2002, art. 35"));
+    QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("titluPanou")));
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("notaPanou"))
+                ->text()
+                .contains(QStringLiteral("Alege varianta")));
+}
+
+void TestAnswerPanel::tabsReleaseOnlyTheirOwnChooser() {
+    RepereRaspuns anchors;
+    auto* first = new TaburiRaspuns(&anchors, new QLabel, new QLabel, false);
+    auto* second = new TaburiRaspuns(&anchors, new QLabel, new QLabel, false);
+    delete first; // the chooser belongs to the second tabs now
+    QVERIFY(anchors.hasChooser());
+    anchors.arata(RepereRaspuns::Reper::Video);
+    QCOMPARE(second->selected(), 1);
+
+    RepereRaspuns other;
+    second->setAnchors(&other);
+    QVERIFY(!anchors.hasChooser());
+    QVERIFY(other.hasChooser());
+    delete second;
+    QVERIFY(!other.hasChooser());
+}
+
+void TestAnswerPanel::anchorButtonSelectsVideoTabThenScrolls() {
+    RepereRaspuns anchors;
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* buttons = new ButoaneRepere(&anchors, true, true);
+    column->addWidget(buttons);
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(1500);
+    column->addWidget(spacer);
+    const RaspunsAratat shown{false, QStringLiteral("B"), QStringLiteral("Explicația lungă"), std::nullopt,
+                              false, QStringList{kVideo}};
+    auto* panel = new PanouRaspuns(shown, false, std::nullopt, nullptr, &anchors);
+    column->addWidget(panel);
+    column->addSpacing(1500);
+    page.setWidget(content);
+    page.resize(600, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(panel->taburi()->selected(), 0);
+
+    QTest::mouseClick(buttons->findChild<QToolButton*>(QStringLiteral("veziVideo")), Qt::LeftButton);
+    QCOMPARE(panel->taburi()->selected(), 1); // chosen at once, before the scroll
+    QScrollBar* bar = page.verticalScrollBar();
+    QTRY_VERIFY(bar->findChild<QPropertyAnimation*>());
+    QCOMPARE(bar->findChild<QPropertyAnimation*>()->duration(), 450);
+    QWidget* video = anchors.attached(RepereRaspuns::Reper::Video);
+    QVERIFY(video && video->isVisible());
+    const int goal = video->mapTo(content, QPoint(0, 0)).y();
+    QVERIFY(goal > 1500);
+    QTRY_COMPARE(bar->value(), goal);
+}
+
+void TestAnswerPanel::noAnchorButtonsWithoutContent() {
+    RepereRaspuns anchors;
+    ButoaneRepere none(&anchors, false, false);
+    QVERIFY(none.findChildren<QToolButton*>().isEmpty());
+    ButoaneRepere explanationOnly(&anchors, true, false);
+    QCOMPARE(explanationOnly.findChildren<QToolButton*>().size(), 1);
+    QCOMPARE(explanationOnly.findChild<QToolButton*>()->toolTip(), QStringLiteral("Vezi explicația"));
+}
+
+QTEST_MAIN(TestAnswerPanel)
+#include "test_answer_panel.moc"
