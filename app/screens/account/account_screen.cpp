@@ -3,6 +3,7 @@
 #include "api/account.h"
 #include "api/formatters.h"
 #include "api/json_readers.h"
+#include "api/malformed_answer.h"
 #include "components/common/content_page.h"
 #include "components/common/dialogs.h"
 #include "components/common/show_notice.h"
@@ -572,8 +573,14 @@ QCoro::Task<> AccountScreen::newBackupCodes() {
     const auto answer = co_await requestAndReload(request);
     if (!answer || !self)
         co_return;
-    co_await showBackupCodes(
-        readTextsOrNone(answer->toObject().value(QStringLiteral("backupCodes"))).value_or(QStringList()));
+    // The codes are the point of this request: an answer without them must not look like success.
+    const QString key = QStringLiteral("backupCodes");
+    const auto codes = readTextsOrNone(answer->toObject().value(key));
+    if (!codes) {
+        showError(self, MalformedAnswer(key));
+        co_return;
+    }
+    co_await showBackupCodes(*codes);
 }
 
 QCoro::Task<> AccountScreen::showBackupCodes(QStringList codes) {

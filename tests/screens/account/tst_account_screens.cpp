@@ -1,5 +1,6 @@
 #include "api/api.h"
 #include "api/await_task.h"
+#include "api/test_server.h"
 #include "api/token_store.h"
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
@@ -19,11 +20,16 @@
 #include "totp.h"
 #include "velmora_secure_storage_plugin.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -55,8 +61,34 @@ struct Client {
     }
     AccountRow* row(const char* name) const { return shown<AccountRow>(QString::fromLatin1(name)); }
     QCheckBox* toggle(const char* name) const { return shown<QCheckBox>(QString::fromLatin1(name)); }
+    // Taps a row or a button of the page; false when neither is shown.
+    bool activate(const QString& name) const {
+        if (AccountRow* r = shown<AccountRow>(name))
+            Q_EMIT r->activated();
+        else if (QAbstractButton* button = shown<QAbstractButton>(name))
+            button->click();
+        else
+            return false;
+        return true;
+    }
     QJsonObject me() const { return awaitTask(state->api().get(QStringLiteral("/api/auth/me"))).toObject(); }
 };
+
+// A new client signed in with the stored refresh token, on its account tab.
+std::unique_ptr<Client> openClient(const QString& baseUrl) {
+    auto c = std::make_unique<Client>();
+    c->window->resize(1280, 900);
+    c->state = new AppState(std::make_unique<Api>(baseUrl), c->window.get());
+    c->app = new VelmoraApp(c->state, c->window.get());
+    auto* layout = new QVBoxLayout(c->window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(c->app);
+    c->window->show();
+    awaitTask(c->state->start());
+    c->state->categoryChosen = true;
+    c->state->openTab(3);
+    return c;
+}
 
 // Answers the open text prompt; an empty optional cancels it.
 void answer(const Client& c, std::optional<QString> text) {
@@ -79,6 +111,36 @@ QString promptTitle(const Client& c) {
     return d ? d->windowTitle() : QString();
 }
 
+// The title of the open text prompt or confirmation, or "" when none is open.
+QString openPromptTitle(const Client& c) {
+    if (ConfirmDialog* d = c.dialog<ConfirmDialog>())
+        return d->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text();
+    return promptTitle(c);
+}
+
+// Answers the open confirmation: confirm or cancel.
+void decide(const Client& c, bool confirmIt) {
+    ConfirmDialog* d = c.dialog<ConfirmDialog>();
+    QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(confirmIt ? "confirm" : "cancel")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(!d->isVisible());
+}
+
+// Signs in from another device, as a second session of the same account.
+void signInElsewhere(const QString& baseUrl, const QString& email, const QString& password) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/api/auth/login")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QJsonObject body{{QStringLiteral("email"), email},
+                           {QStringLiteral("password"), password},
+                           {QStringLiteral("deviceType"), QStringLiteral("android")},
+                           {QStringLiteral("deviceName"), QStringLiteral("Telefonul Anei")}};
+    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), kSlowMs);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete reply;
+}
+
 } // namespace
 
 class TestAccountScreens : public QObject {
@@ -88,6 +150,18 @@ private:
     std::unique_ptr<ServerProcess> velmora;
     int accounts = 0;
 
+    const QString kPassword = QStringLiteral("Parola-Veche-2026");
+
+    // A fresh account with a password, signed in on a new client on its account tab.
+    std::unique_ptr<Client> openWithPassword(QString* email = nullptr) {
+        auto c = openPasswordless(email);
+        const QJsonObject body{{QStringLiteral("oldPassword"), QString()},
+                               {QStringLiteral("newPassword"), kPassword}};
+        awaitTask(c->state->api().post(QStringLiteral("/api/auth/change-password"), body));
+        awaitTask(c->state->loadAccount());
+        return c;
+    }
+
     // A fresh account without a password, signed in on a new client on its account tab.
     std::unique_ptr<Client> openPasswordless(QString* email = nullptr) {
         const QString address = QStringLiteral("fara-parola-%1@velmora.test").arg(++accounts);
@@ -96,20 +170,8 @@ private:
         const QString token =
             velmora->runCommand({QStringLiteral("create-passwordless-user"), address, QStringLiteral("Ana")})
                 .trimmed();
-        TokenStore store;
-        awaitTask(store.writeRefresh(token));
-        auto c = std::make_unique<Client>();
-        c->window->resize(1280, 900);
-        c->state = new AppState(std::make_unique<Api>(velmora->baseUrl()), c->window.get());
-        c->app = new VelmoraApp(c->state, c->window.get());
-        auto* layout = new QVBoxLayout(c->window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(c->app);
-        c->window->show();
-        awaitTask(c->state->start());
-        c->state->categoryChosen = true;
-        c->state->openTab(3);
-        return c;
+        awaitTask(TokenStore().writeRefresh(token));
+        return openClient(velmora->baseUrl());
     }
 
 private Q_SLOTS:
@@ -201,6 +263,121 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!c->state->account, kSlowMs);
         QVERIFY(!c->dialog<AskTextDialog>());
+    }
+
+    void cancellingAPromptSendsNothing_data() {
+        QTest::addColumn<QString>("row");
+        // Prompt titles, each but the last followed by what is typed ("" confirms a question);
+        // the last prompt is cancelled.
+        QTest::addColumn<QStringList>("steps");
+        const QString email = QStringLiteral("alt@velmora.test");
+        QTest::newRow("name") << "changeName" << QStringList{QStringLiteral("Numele")};
+        QTest::newRow("new e-mail") << "changeEmail" << QStringList{QStringLiteral("Emailul nou")};
+        QTest::newRow("e-mail, password")
+            << "changeEmail"
+            << QStringList{QStringLiteral("Emailul nou"), email, QStringLiteral("Parola actuală")};
+        QTest::newRow("old password") << "changePassword" << QStringList{QStringLiteral("Parola veche")};
+        QTest::newRow("new password")
+            << "changePassword"
+            << QStringList{QStringLiteral("Parola veche"), kPassword, QStringLiteral("Parola nouă")};
+        QTest::newRow("deletion") << "deleteAccount" << QStringList{QStringLiteral("Ștergi contul?")};
+        QTest::newRow("deletion, password")
+            << "deleteAccount"
+            << QStringList{QStringLiteral("Ștergi contul?"), QString(), QStringLiteral("Parola")};
+    }
+
+    void cancellingAPromptSendsNothing() {
+        QFETCH(QString, row);
+        QFETCH(QStringList, steps);
+        auto c = openWithPassword();
+        QTRY_VERIFY_WITH_TIMEOUT(c->state->account->hasPassword() && c->shown<QWidget>(row), kSlowMs);
+        const QJsonObject before = c->me();
+        const auto events = [&c] {
+            return awaitTask(c->state->api().get(QStringLiteral("/api/auth/security-events")))
+                .toArray()
+                .size();
+        };
+        const qsizetype eventsBefore = events();
+
+        QVERIFY(c->activate(row));
+        for (qsizetype i = 0; i < steps.size(); i += 2) {
+            QTRY_COMPARE_WITH_TIMEOUT(openPromptTitle(*c), steps[i], kSlowMs);
+            const bool last = i + 1 >= steps.size();
+            if (c->dialog<ConfirmDialog>())
+                decide(*c, !last);
+            else
+                answer(*c, last ? std::nullopt : std::optional<QString>(steps[i + 1]));
+        }
+        // Give a stray request time to reach the service before looking.
+        QTest::qWait(500);
+        QVERIFY(openPromptTitle(*c).isEmpty());
+        QCOMPARE(c->notice(), QString());
+        QCOMPARE(c->me(), before);
+        QCOMPARE(events(), eventsBefore);
+        QVERIFY(velmora->lastMailTo(QStringLiteral("alt@velmora.test")).isEmpty());
+    }
+
+    void backupCodesAnswerWithoutCodesIsAnError() {
+        // Only a scripted service can leave the codes out; the real one always sends them.
+        TestServer service;
+        service.answer("POST", "/api/auth/refresh", 200, R"({"accessToken":"a1","refreshToken":"r2"})");
+        service.answer("GET", "/api/auth/me", 200,
+                       R"({"id":7,"email":"ana@velmora.test","emailVerified":true,"hasPassword":false,)"
+                       R"("twoFactorTotp":true,"backupCodesRemaining":2})");
+        service.answer("GET", "/api/categories", 200, R"([{"code":"B","name":"Categoria B"}])");
+        service.answer("POST", "/api/auth/2fa/backup-codes", 200, "{}");
+        awaitTask(TokenStore().writeRefresh(QStringLiteral("r1")));
+        auto c = openClient(service.baseUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("backupCodes"), kSlowMs);
+        Q_EMIT c->row("backupCodes")->activated();
+        QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), QStringLiteral("Cod"), kSlowMs);
+        answer(*c, QStringLiteral("123456"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            c->notice(), QStringLiteral("Eroare: răspuns nevalid de la server (câmpul „backupCodes”)"),
+            kSlowMs);
+        QVERIFY(!c->dialog<TextDialog>());
+        QCOMPARE(service.requests("/api/auth/2fa/backup-codes").size(), 1);
+    }
+
+    void theCurrentSessionCannotBeClosed() {
+        QString email;
+        auto c = openWithPassword(&email);
+        signInElsewhere(velmora->baseUrl(), email, kPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("sessions"), kSlowMs);
+        Q_EMIT c->row("sessions")->activated();
+        const auto sessions = [&c] {
+            QList<AccountRow*> shown;
+            for (AccountRow* row :
+                 c->navigator()->top()->findChildren<AccountRow*>(QStringLiteral("session")))
+                if (row->isVisibleTo(c->navigator()->top()))
+                    shown.append(row);
+            return shown;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sessions().size(), 2, kSlowMs);
+        QList<AccountRow*> rows = sessions();
+        AccountRow* current = rows[0]->title().endsWith(QStringLiteral(" (acesta)")) ? rows[0] : rows[1];
+        AccountRow* other = current == rows[0] ? rows[1] : rows[0];
+        QVERIFY(!current->findChild<QAbstractButton*>(QStringLiteral("closeSession")));
+        QCOMPARE(other->title(), QStringLiteral("Telefonul Anei"));
+        QTest::mouseClick(other->findChild<QAbstractButton*>(QStringLiteral("closeSession")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(sessions().size(), 1, kSlowMs);
+        QVERIFY(sessions().first()->title().endsWith(QStringLiteral(" (acesta)")));
+        const QJsonObject left =
+            awaitTask(c->state->api().get(QStringLiteral("/api/auth/sessions"))).toObject();
+        QCOMPARE(left.value(QStringLiteral("sessions")).toArray().size(), 1);
+    }
+
+    void eventsPageListsWhatHappened() {
+        auto c = openWithPassword();
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("events"), kSlowMs);
+        Q_EMIT c->row("events")->activated();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !c->navigator()->top()->findChildren<QLabel*>(QStringLiteral("eventTitle")).isEmpty(), kSlowMs);
+        QStringList titles;
+        for (QLabel* title : c->navigator()->top()->findChildren<QLabel*>(QStringLiteral("eventTitle")))
+            titles.append(title->text());
+        QVERIFY2(titles.contains(QStringLiteral("Parolă schimbată")),
+                 qPrintable(titles.join(QLatin1Char('|'))));
     }
 
     void eventSubtitles_data() {
