@@ -1,0 +1,255 @@
+// Simulated candidates on loopback: each creates an exam simulation of category B and answers all
+// its questions. Prints answers per second and latencies at several concurrencies, the database
+// size as answers accumulate, and the progress request's latency as one user's answers grow.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <httplib.h>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(std::vector<std::string> args, pid_t* keep = nullptr) {
+    int out[2];
+    if (::pipe(out) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::vector<char*> argv;
+        args.insert(args.begin(), VELMORA_SERVER_PROGRAM);
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    FILE* in = ::fdopen(out[0], "r");
+    char line[4096] = {};
+    if (!std::fgets(line, sizeof line, in))
+        throw std::runtime_error("velmora-server printed nothing");
+    std::string text = line;
+    text.erase(text.find_last_not_of("\r\n") + 1);
+    if (keep) {
+        *keep = pid; // the server goes on; its output is not read any more
+    } else {
+        std::fclose(in);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    return text;
+}
+
+// Question id to its right letters, read from the content bank the server loads.
+std::map<std::int64_t, std::string> rightAnswers() {
+    std::map<std::int64_t, std::string> answers;
+    for (const auto& file : fs::directory_iterator(fs::path(VELMORA_CONTENT_DIR) / "questions")) {
+        std::ifstream in(file.path());
+        for (const auto& q : json::parse(in)) {
+            auto letters = q["correctAnswers"].get<std::string>();
+            std::sort(letters.begin(), letters.end());
+            answers[q["id"].get<std::int64_t>()] = letters;
+        }
+    }
+    return answers;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Bench {
+    int port = 0;
+    std::map<std::int64_t, std::string> right = rightAnswers();
+    std::atomic<std::int64_t> answers{0};
+
+    // One simulation, three mistakes at random places (it still passes, so it never stops early).
+    // Answer latencies go to `latencies` when given. False when a request failed.
+    bool simulation(httplib::Client& client, std::mt19937& random, std::vector<double>* latencies) {
+        const auto exam =
+            client.Post("/api/exams", R"({"category":"B","mode":"simulare"})", "application/json");
+        if (!exam || exam->status != 201) {
+            std::fprintf(stderr, "simulation refused: %s\n",
+                         exam ? exam->body.c_str() : httplib::to_string(exam.error()).c_str());
+            return false;
+        }
+        const auto body = json::parse(exam->body);
+        const std::string path = "/api/exams/" + std::to_string(body["id"].get<std::int64_t>()) + "/answers";
+        const auto count = body["questions"].size();
+        std::vector<bool> wrong(count, false);
+        for (int i = 0; i < 3; ++i)
+            wrong[random() % count] = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto id = body["questions"][i]["question"]["id"].get<std::int64_t>();
+            const auto& letters = right.at(id);
+            const std::string selected = wrong[i] ? (letters == "A" ? "B" : "A") : letters;
+            const auto start = Clock::now();
+            const auto res = client.Post(path, json({{"questionId", id}, {"selected", selected}}).dump(),
+                                         "application/json");
+            if (!res || res->status != 200) {
+                std::fprintf(stderr, "answer refused: %s\n",
+                             res ? res->body.c_str() : httplib::to_string(res.error()).c_str());
+                return false;
+            }
+            if (latencies)
+                latencies->push_back(ms(Clock::now() - start));
+            ++answers;
+        }
+        return true;
+    }
+
+    std::unique_ptr<httplib::Client> client(const std::string& token) {
+        auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
+        c->set_bearer_token_auth(token);
+        c->set_read_timeout(30);
+        return c;
+    }
+
+    // `candidates` threads, each with its own account and keep-alive connection, for `seconds`.
+    void throughput(const std::vector<std::string>& tokens, std::size_t candidates, int seconds) {
+        std::vector<std::vector<double>> latencies(candidates);
+        std::atomic<bool> stop{false};
+        const auto before = answers.load();
+        const auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < candidates; ++i)
+            threads.emplace_back([&, i] {
+                auto c = client(tokens[i]);
+                std::mt19937 random{unsigned(i)};
+                while (!stop)
+                    simulation(*c, random, &latencies[i]);
+            });
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        stop = true;
+        for (auto& t : threads)
+            t.join();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<double> all;
+        for (const auto& l : latencies)
+            all.insert(all.end(), l.begin(), l.end());
+        std::printf("candidates %3zu: %8.0f answers/s  p50 %6.2f ms  p99 %6.2f ms  (%zu answers)\n",
+                    candidates, double(answers - before) / elapsed, percentile(all, 0.50),
+                    percentile(all, 0.99), all.size());
+    }
+
+    // One thread per token, whole simulations, until `done` holds; counts answers into `counter` too.
+    template <typename Done>
+    void parallel(const std::vector<std::string>& tokens, Done done, std::atomic<std::int64_t>* counter) {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            threads.emplace_back([&, i] {
+                auto c = client(tokens[i]);
+                std::mt19937 random{unsigned(1000 + i)};
+                while (!done()) {
+                    std::vector<double> latencies;
+                    simulation(*c, random, &latencies);
+                    if (counter)
+                        *counter += std::int64_t(latencies.size());
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+    }
+
+    void progressLatency(httplib::Client& c, std::int64_t userAnswers) {
+        std::vector<double> times;
+        for (int i = 0; i < 30; ++i) {
+            const auto start = Clock::now();
+            const auto res = c.Get("/api/me/progress/B");
+            if (!res || res->status != 200)
+                throw std::runtime_error("progress request failed");
+            times.push_back(ms(Clock::now() - start));
+        }
+        std::printf("progress, user with %6lld answers: p50 %6.2f ms  p99 %6.2f ms\n", (long long)userAnswers,
+                    percentile(times, 0.5), percentile(times, 0.99));
+    }
+};
+
+std::uintmax_t sizeOf(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    std::string pattern = (fs::temp_directory_path() / "velmora-exam-load-XXXXXX").string();
+    const fs::path data = ::mkdtemp(pattern.data());
+    constexpr std::size_t maxCandidates = 64;
+
+    std::vector<std::string> refresh;
+    for (std::size_t i = 0; i <= maxCandidates; ++i)
+        refresh.push_back(run({"--data", data.string(), "create-passwordless-user",
+                               "candidat" + std::to_string(i) + "@example.test", "Candidat"}));
+    pid_t server = 0;
+    const auto listening = run({"--data", data.string(), "--listen", "127.0.0.1:0"}, &server);
+    Bench bench;
+    bench.port = std::stoi(listening.substr(listening.rfind(':') + 1));
+    std::vector<std::string> tokens;
+    {
+        httplib::Client c("127.0.0.1", bench.port);
+        for (const auto& r : refresh) {
+            const auto res =
+                c.Post("/api/auth/refresh", json({{"refreshToken", r}}).dump(), "application/json");
+            tokens.push_back(json::parse(res->body)["accessToken"]);
+        }
+    }
+    const auto heavyToken = tokens.back();
+    tokens.pop_back();
+
+    std::printf("== throughput (%d s each)\n", seconds);
+    for (std::size_t n : {1, 8, 64})
+        bench.throughput(tokens, n, seconds);
+
+    std::printf("== progress request as one user's answers grow\n");
+    auto heavy = bench.client(heavyToken);
+    std::atomic<std::int64_t> own{0};
+    bench.progressLatency(*heavy, 0);
+    for (std::int64_t mark : {1000, 5000, 10000, 20000}) {
+        bench.parallel(
+            std::vector<std::string>(8, heavyToken), [&] { return own >= mark; }, &own);
+        bench.progressLatency(*heavy, own);
+    }
+
+    std::printf("== database size\n");
+    for (std::int64_t mark : {25000, 50000, 100000}) {
+        bench.parallel(
+            tokens, [&] { return bench.answers >= mark; }, nullptr);
+        std::printf("after %6lld answers: velmora.db %6.1f MB, WAL %5.1f MB\n",
+                    (long long)bench.answers.load(), double(sizeOf(data / "velmora.db")) / 1e6,
+                    double(sizeOf(data / "velmora.db-wal")) / 1e6);
+    }
+    kill(server, SIGTERM);
+    int status = 0;
+    waitpid(server, &status, 0);
+    fs::remove_all(data);
+    return 0;
+}
