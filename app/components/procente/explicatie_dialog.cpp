@@ -1,0 +1,76 @@
+#include "components/procente/explicatie_dialog.h"
+
+#include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+void addSection(QVBoxLayout* column, const QString& heading, const QString& text) {
+    auto* title = new QLabel(heading);
+    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    column->addWidget(title);
+    auto* body = new QLabel(text);
+    body->setWordWrap(true);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(body);
+    column->addSpacing(12);
+}
+
+} // namespace
+
+ExplicatieDialog::ExplicatieDialog(QWidget* parent, Marime marime)
+    : QDialog(parent) {
+    const TexteMarime& texte = texteMarime(marime);
+    setObjectName(QStringLiteral("explicatieDialog"));
+    setWindowTitle(texte.titlu);
+    setMaximumWidth(kMaxWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 18);
+    layout->setSpacing(16);
+
+    auto* heading = new QLabel(texte.titlu, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("explicatie"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    addSection(column, QStringLiteral("Ce înseamnă"), texte.ceInseamna);
+    addSection(column, QStringLiteral("Cum și de ce crește"), texte.cumCreste);
+    addSection(column, QStringLiteral("Cum se calculează"), texte.cumSeCalculeaza);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    scroll->setMinimumHeight(240);
+    layout->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(QStringLiteral("Am înțeles"), this);
+    close->setObjectName(QStringLiteral("amInteles"));
+    close->setProperty("variant", QStringLiteral("text"));
+    close->setAutoDefault(false);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QCoro::Task<> arataExplicatie(QWidget* where, Marime marime) {
+    QPointer<ExplicatieDialog> dialog = new ExplicatieDialog(where->window(), marime);
+    dialog->setModal(true);
+    dialog->show();
+    co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The five progress metrics the service reports, each with its fixed explanation texts.
+enum class Marime { pregatire, parcurs, invatat, corectitudine, corectitudine7 };
+
+struct TexteMarime {
+    QString titlu;
+    QString scurt;
+    QString ceInseamna;
+    QString cumCreste;
+    QString cumSeCalculeaza;
+};
+
+const TexteMarime& texteMarime(Marime marime);
+QString titluMarime(Marime marime);
+QString scurtMarime(Marime marime);
