@@ -1,0 +1,47 @@
+#pragma once
+
+#include "components/test_layout/stare_intrebare.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QVariantAnimation>
+
+// One number of the question grid, coloured by the question's state; the current question
+// gains a thick amber border. Colour changes animate over 200 ms.
+class Casuta : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    static constexpr int kSize = 33;
+
+    struct Aspect {
+        QColor fill;
+        QColor number;
+        QColor border;
+        qreal borderWidth = 1.5;
+        bool operator==(const Aspect&) const = default;
+    };
+    // Colours of the card palette for the theme's brightness.
+    static Aspect aspect(StareIntrebare stare, bool curent, bool dark);
+
+    Casuta(int numar, StareIntrebare stare, bool curent, QWidget* parent = nullptr);
+
+    void setStare(StareIntrebare stare, bool curent);
+    StareIntrebare stare() const { return stare_; }
+    bool curent() const { return curent_; }
+
+    QSize sizeHint() const override { return {kSize, kSize}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Aspect target() const;
+
+    StareIntrebare stare_;
+    bool curent_;
+    Aspect from_;
+    Aspect to_;
+    QVariantAnimation animation_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTextLayout>
+#include <QWidget>
+
+// Wrapped text of at most maxLinii lines, the last cut with an ellipsis; parts of the text may
+// carry their own format (weight, colour).
+class EtichetaLimitata : public QWidget {
+    Q_OBJECT
+
+public:
+    EtichetaLimitata(int maxLinii, qreal inaltimeLinie, QWidget* parent = nullptr);
+
+    void setText(const QString& text, const QList<QTextLayout::FormatRange>& formats = {});
+    void setMaxLinii(int maxLinii, qreal inaltimeLinie);
+    QString text() const { return text_; }
+    // The text as drawn at a width, one entry per line (the cut line ends with "…").
+    QStringList linii(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Linie {
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+    };
+    QList<Linie> aranjeaza(int width) const;
+    qreal lineStep() const;
+
+    QString text_;
+    QList<QTextLayout::FormatRange> formats_;
+    int maxLinii_;
+    qreal inaltimeLinie_;
+};

@@ -1,0 +1,405 @@
+#include "api/api.h"
+#include "components/test_layout/antet_test.h"
+#include "components/test_layout/asezare_test.h"
+#include "components/test_layout/casuta.h"
+#include "components/test_layout/dialog_intrebari.h"
+#include "components/test_layout/eticheta_limitata.h"
+#include "components/test_layout/grila_numere.h"
+#include "components/test_layout/potrivire_grila.h"
+#include "components/test_layout/tablou_test.h"
+#include "components/test_layout/zona_alba.h"
+#include "state/app_scope.h"
+#include "state/app_state.h"
+#include "state/velmora_app.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+using Potrivire = PotrivireGrila::Potrivire;
+Q_DECLARE_METATYPE(Potrivire)
+Q_DECLARE_METATYPE(StareIntrebare)
+
+namespace {
+
+// A card of a known natural height (its picture left out), growing as far as it is given.
+QWidget* card(int natural) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("card"));
+    w->setMinimumHeight(natural);
+    return w;
+}
+
+QWidget* panel() {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("panel"));
+    w->setMinimumHeight(150);
+    return w;
+}
+
+struct Recorder {
+    QList<int> goTo;
+    int afterLast = 0;
+};
+
+AsezareTest::Intrari inputs(Recorder* r, int index, int count, bool afterLast, bool picture = false) {
+    AsezareTest::Intrari in;
+    in.antet = new AntetTest(QStringLiteral("Simulare examen"), QStringLiteral("Categoria B"), std::nullopt);
+    in.tablou =
+        new TablouTest({{.eticheta = QStringLiteral("Timp rămas"), .valoare = QStringLiteral("29:41")},
+                        {.eticheta = QStringLiteral("Corecte"),
+                         .valoare = QStringLiteral("3"),
+                         .sufix = QStringLiteral("/ 26")}});
+    in.carte = card(200);
+    in.carteCuPoza = picture;
+    in.panou = panel();
+    in.count = count;
+    in.index = index;
+    in.mergiLa = [r](int i) { r->goTo.append(i); };
+    in.stareaLui = [](int i) { return i % 2 ? StareIntrebare::corecta : StareIntrebare::neraspunsa; };
+    if (afterLast)
+        in.dupaUltima = [r] { ++r->afterLast; };
+    in.cheie = index;
+    return in;
+}
+
+template <class T> T* named(QWidget* root, const char* name) {
+    return root->findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestAsezareTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fitting_data();
+    void fitting();
+    void wideCardFitsFromA420_data();
+    void wideCardFitsFromA420();
+    void arrangementFollowsOfferedWidth();
+    void navigationEnabling_data();
+    void navigationEnabling();
+    void narrowDialogGoesToPickedQuestion();
+    void gridCellColours_data();
+    void gridCellColours();
+    void boardDotWithoutColourIsAnEmptyRing();
+    void boardValueScalesDownOnly_data();
+    void boardValueScalesDownOnly();
+    void descriptionIsCutWithEllipsis();
+    void lightZoneOnlyInMixedMode();
+};
+
+void TestAsezareTest::fitting_data() {
+    QTest::addColumn<int>("natural");
+    QTest::addColumn<qreal>("available");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<Potrivire>("expected");
+    QTest::newRow("fits, fill: exactly available") << 300 << 420.0 << true << Potrivire{true, 420, 420};
+    QTest::newRow("exactly natural + 110") << 310 << 420.0 << true << Potrivire{true, 420, 420};
+    QTest::newRow("one pixel too tall") << 311 << 420.0 << true << Potrivire{false, 0, 421};
+    QTest::newRow("wide window too low: available 0") << 200 << 0.0 << true << Potrivire{false, 0, 310};
+    QTest::newRow("narrow, no fill: up to available") << 200 << 600.0 << false << Potrivire{true, 0, 600};
+    QTest::newRow("fractional available") << 200 << 420.7 << true << Potrivire{true, 420, 420};
+}
+
+void TestAsezareTest::fitting() {
+    QFETCH(int, natural);
+    QFETCH(qreal, available);
+    QFETCH(bool, fill);
+    QFETCH(Potrivire, expected);
+    const Potrivire got = PotrivireGrila::potriveste(natural, available, fill);
+    QCOMPARE(got.incape, expected.incape);
+    QCOMPARE(got.minim, expected.minim);
+    QCOMPARE(got.maxim, expected.maxim);
+}
+
+void TestAsezareTest::wideCardFitsFromA420_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<int>("offeredHeight");
+    QTest::addColumn<int>("cardHeight");
+    QTest::addColumn<bool>("columnStretched");
+    // Without a picture A = offered − 46 − 110; with one the header row goes and A grows by 110.
+    QTest::newRow("A 420: card fills A") << false << 576 << 420 << true;
+    QTest::newRow("A 419: natural + 110") << false << 575 << 310 << false;
+    QTest::newRow("picture, A 420") << true << 466 << 420 << true;
+    QTest::newRow("picture, A 419") << true << 465 << 310 << false;
+    QTest::newRow("tall window") << false << 900 << 744 << true;
+}
+
+void TestAsezareTest::wideCardFitsFromA420() {
+    QFETCH(bool, picture);
+    QFETCH(int, offeredHeight);
+    QFETCH(int, cardHeight);
+    QFETCH(bool, columnStretched);
+    Recorder r;
+    AsezareTest layout;
+    layout.resize(1280, offeredHeight);
+    AsezareTest::Intrari in = inputs(&r, 0, 26, false, picture);
+    QWidget* given = in.carte;
+    layout.aseaza(in);
+    layout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layout));
+
+    QTRY_COMPARE(given->height(), cardHeight);
+    QCOMPARE(named<QWidget>(&layout, "randAntet") == nullptr, picture);
+    auto* right = named<QWidget>(&layout, "coloanaDreapta");
+    QCOMPARE(right->height() == cardHeight, columnStretched);
+    // With a picture the board heads the right column.
+    QCOMPARE(right->isAncestorOf(named<TablouTest>(&layout, "tablouTest")), picture);
+}
+
+void TestAsezareTest::arrangementFollowsOfferedWidth() {
+    Recorder r;
+    AsezareTest layout;
+    layout.resize(980, 800);
+    AsezareTest::Intrari in = inputs(&r, 2, 10, false);
+    QPointer<QWidget> given = in.carte;
+    layout.aseaza(in);
+    layout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layout));
+    QVERIFY(!layout.ingusta());
+    QVERIFY(named<GrilaNumere>(&layout, "grilaNumere"));
+    QVERIFY(!named<QPushButton>(&layout, "intrebarile"));
+
+    layout.resize(979, 800);
+    QTRY_VERIFY(layout.ingusta());
+    // The same card moves into the narrow arrangement.
+    QVERIFY(given && given->isVisible());
+    QTRY_VERIFY(!named<GrilaNumere>(&layout, "grilaNumere"));
+    QCOMPARE(named<QPushButton>(&layout, "intrebarile")->text(), QStringLiteral("3 / 10"));
+    QVERIFY(named<AntetTest>(&layout, "antetTest")->ingust());
+    QVERIFY(!named<TablouTest>(&layout, "tablouTest")->compact());
+
+    // Narrow with a picture: no header, the board in its one-line form.
+    const AsezareTest::Intrari withPicture = inputs(&r, 2, 10, false, true);
+    layout.aseaza(withPicture);
+    QTRY_VERIFY(!withPicture.antet->isVisible());
+    QVERIFY(withPicture.tablou->compact());
+    QVERIFY(withPicture.tablou->isVisible());
+}
+
+void TestAsezareTest::navigationEnabling_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("afterLast");
+    QTest::addColumn<QList<bool>>("enabled"); // first, back, forward, last
+    QTest::addColumn<int>("forwardGoesTo");   // -1: runs the after-last action
+    QTest::newRow("one question") << 0 << 1 << false << QList<bool>{false, false, false, false} << 0;
+    QTest::newRow("one question, after-last")
+        << 0 << 1 << true << QList<bool>{false, false, true, false} << -1;
+    QTest::newRow("first of several") << 0 << 26 << false << QList<bool>{false, false, true, true} << 1;
+    QTest::newRow("middle") << 7 << 26 << false << QList<bool>{true, true, true, true} << 8;
+    QTest::newRow("last") << 25 << 26 << false << QList<bool>{true, true, false, false} << 0;
+    QTest::newRow("last, after-last") << 25 << 26 << true << QList<bool>{true, true, true, false} << -1;
+}
+
+void TestAsezareTest::navigationEnabling() {
+    QFETCH(int, index);
+    QFETCH(int, count);
+    QFETCH(bool, afterLast);
+    QFETCH(QList<bool>, enabled);
+    QFETCH(int, forwardGoesTo);
+    Recorder r;
+    AsezareTest layout;
+    layout.resize(1280, 800);
+    layout.aseaza(inputs(&r, index, count, afterLast));
+    layout.show();
+    const QList<QPushButton*> buttons{
+        named<QPushButton>(&layout, "primaIntrebare"), named<QPushButton>(&layout, "inapoi"),
+        named<QPushButton>(&layout, "inainte"), named<QPushButton>(&layout, "ultimaIntrebare")};
+    QList<bool> got;
+    for (QPushButton* b : buttons)
+        got.append(b->isEnabled());
+    QCOMPARE(got, enabled);
+
+    for (QPushButton* b : buttons)
+        QTest::mouseClick(b, Qt::LeftButton);
+    QList<int> expected;
+    if (enabled[0])
+        expected << 0;
+    if (enabled[1])
+        expected << index - 1;
+    if (enabled[2] && forwardGoesTo >= 0)
+        expected << forwardGoesTo;
+    if (enabled[3])
+        expected << count - 1;
+    QCOMPARE(r.goTo, expected);
+    QCOMPARE(r.afterLast, forwardGoesTo < 0 ? 1 : 0);
+
+    // A number in the grid always goes to its question.
+    r.goTo.clear();
+    QTest::mouseClick(named<GrilaNumere>(&layout, "grilaNumere")->casuta(count - 1), Qt::LeftButton);
+    QCOMPARE(r.goTo, QList<int>{count - 1});
+}
+
+void TestAsezareTest::narrowDialogGoesToPickedQuestion() {
+    Recorder r;
+    AsezareTest layout;
+    layout.resize(600, 800);
+    layout.aseaza(inputs(&r, 0, 26, false));
+    layout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layout));
+    QTest::mouseClick(named<QPushButton>(&layout, "intrebarile"), Qt::LeftButton);
+    DialogIntrebari* dialog = nullptr;
+    QTRY_VERIFY((dialog = layout.window()->findChild<DialogIntrebari*>()) && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Întrebările"));
+    QVERIFY(r.goTo.isEmpty());
+
+    QTest::mouseClick(dialog->grila()->casuta(6), Qt::LeftButton);
+    QTRY_VERIFY(!layout.window()->findChild<DialogIntrebari*>());
+    QCOMPARE(r.goTo, QList<int>{6});
+
+    // "Închide" goes nowhere.
+    QTest::mouseClick(named<QPushButton>(&layout, "intrebarile"), Qt::LeftButton);
+    QTRY_VERIFY((dialog = layout.window()->findChild<DialogIntrebari*>()) && dialog->isVisible());
+    QTest::mouseClick(named<QPushButton>(dialog, "inchide"), Qt::LeftButton);
+    QTRY_VERIFY(!layout.window()->findChild<DialogIntrebari*>());
+    QCOMPARE(r.goTo, QList<int>{6});
+}
+
+void TestAsezareTest::gridCellColours_data() {
+    QTest::addColumn<StareIntrebare>("state");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("border");
+    const QColor amber(0xF7B500);
+    // Light card palette.
+    QTest::newRow("not answered") << StareIntrebare::neraspunsa << false << QColor(Qt::white)
+                                  << QColor(0xDDE2E9);
+    QTest::newRow("sent") << StareIntrebare::trimisa << false << QColor(0x0A56A3) << QColor(0x0A56A3);
+    QTest::newRow("correct") << StareIntrebare::corecta << false << QColor(0x0A7A3D) << QColor(0x0A7A3D);
+    QTest::newRow("wrong") << StareIntrebare::gresita << false << QColor(0xC4141F) << QColor(0xC4141F);
+    QTest::newRow("current keeps its fill") << StareIntrebare::gresita << true << QColor(0xC4141F) << amber;
+    QTest::newRow("current, not answered")
+        << StareIntrebare::neraspunsa << true << QColor(Qt::white) << amber;
+}
+
+void TestAsezareTest::gridCellColours() {
+    QFETCH(StareIntrebare, state);
+    QFETCH(bool, current);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, border);
+    QList<int> taps;
+    GrilaNumere grid(
+        3, current ? 1 : 0, [&taps](int i) { taps.append(i); },
+        [state](int i) { return i == 1 ? state : StareIntrebare::neraspunsa; });
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xF5F5F5));
+    grid.setPalette(light);
+    grid.resize(200, grid.heightForWidth(200));
+    grid.show();
+    Casuta* cell = grid.casuta(1);
+    const QImage image = cell->grab().toImage();
+    QCOMPARE(image.pixelColor(5, 16), fill);
+    QCOMPARE(image.pixelColor(0, 16), border);
+    // The 3-pixel border reaches further in than the thin one.
+    QCOMPARE(image.pixelColor(2, 16) == border, current || state != StareIntrebare::neraspunsa);
+
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QCOMPARE(taps, QList<int>{1});
+}
+
+void TestAsezareTest::boardDotWithoutColourIsAnEmptyRing() {
+    TablouTest board(
+        {{.eticheta = QStringLiteral("Rezultat"), .valoare = QStringLiteral("82%"), .punct = true},
+         {.eticheta = QStringLiteral("Scor"),
+          .valoare = QStringLiteral("90%"),
+          .punct = true,
+          .culoarePunct = QColor(0x2FB36F)}});
+    board.resize(400, board.sizeHint().height());
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    const QList<QWidget*> cells = board.findChildren<QWidget*>(QStringLiteral("celulaTablou"));
+    QCOMPARE(cells.size(), 2);
+    const QImage image = board.grab().toImage();
+    const auto dotCentre = [&image](QWidget* cell) {
+        // The dot is 19 across at the left of the value line, which fills the lower part.
+        const QPoint at = cell->geometry().bottomLeft() - QPoint(0, qCeil(27 * 1.1) / 2);
+        return std::pair{image.pixelColor(at + QPoint(10, 0)), image.pixelColor(at + QPoint(1, 0))};
+    };
+    const auto [emptyCentre, emptyEdge] = dotCentre(cells[0]);
+    QCOMPARE(emptyCentre, QColor(0x1B2029));
+    QVERIFY(emptyEdge.lightness() > 80);
+    QCOMPARE(dotCentre(cells[1]).first, QColor(0x2FB36F));
+}
+
+void TestAsezareTest::boardValueScalesDownOnly_data() {
+    QTest::addColumn<qreal>("natural");
+    QTest::addColumn<qreal>("room");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("fits: never scaled up") << 80.0 << 200.0 << 1.0;
+    QTest::newRow("exactly") << 120.0 << 120.0 << 1.0;
+    QTest::newRow("twice too wide") << 200.0 << 100.0 << 0.5;
+    QTest::newRow("no room") << 50.0 << 0.0 << 0.0;
+}
+
+void TestAsezareTest::boardValueScalesDownOnly() {
+    QFETCH(qreal, natural);
+    QFETCH(qreal, room);
+    QFETCH(qreal, scale);
+    QCOMPARE(TablouTest::scara(natural, room), scale);
+}
+
+void TestAsezareTest::descriptionIsCutWithEllipsis() {
+    EtichetaLimitata label(2, 1.4);
+    QFont font;
+    font.setPixelSize(15);
+    label.setFont(font);
+    const QString word = QStringLiteral("întrebare ");
+    label.setText(word.repeated(40).trimmed());
+    const QStringList lines = label.linii(300);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(word));
+    QVERIFY(lines[1].endsWith(QStringLiteral("…")));
+    QVERIFY(QFontMetrics(font).horizontalAdvance(lines[1]) <= 300);
+
+    label.setText(QStringLiteral("Scurt"));
+    QCOMPARE(label.linii(300), QStringList{QStringLiteral("Scurt")});
+}
+
+void TestAsezareTest::lightZoneOnlyInMixedMode() {
+    // As the application runs it: the dark theme everywhere but in the zone.
+    const Theme& dark = VelmoraApp::theme(true);
+    QApplication::setPalette(dark.palette());
+    qApp->setStyleSheet(dark.styleSheet());
+    const auto restore = qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    });
+    AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
+    QWidget window;
+    AppScope::install(&window, &state);
+    auto* inside = new QWidget;
+    auto* zone = new ZonaAlba(inside, &window);
+    window.show();
+    QVERIFY(!zone->luminoasa());
+
+    state.tema = AppState::kTemaMixt;
+    state.notify();
+    QVERIFY(zone->luminoasa());
+    QVERIFY(!ZonaAlba::intunecat(inside));
+    QCOMPARE(inside->palette().color(QPalette::WindowText).rgba(),
+             VelmoraApp::tema().scheme().onSurface.rgba());
+    QVERIFY(ZonaAlba::intunecat(&window));
+
+    state.tema = AppState::kTemaIntunecat;
+    state.notify();
+    QVERIFY(!zone->luminoasa());
+    QVERIFY(zone->styleSheet().isEmpty());
+    QVERIFY(ZonaAlba::intunecat(inside));
+
+    state.tema = AppState::kTemaLuminos;
+    state.notify();
+    QVERIFY(!zone->luminoasa());
+    QVERIFY(!ZonaAlba::intunecat(inside));
+
+    // Outside the application tree it changes nothing.
+    ZonaAlba alone(new QWidget);
+    alone.show();
+    QVERIFY(!alone.luminoasa());
+}
+
+QTEST_MAIN(TestAsezareTest)
+#include "test_asezare_test.moc"
