@@ -1,4 +1,4 @@
-#include "screens/account/account_page_frame.h"
+#include "components/top_actions/page_top_bar.h"
 
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
@@ -6,7 +6,7 @@
 
 #include <QVBoxLayout>
 
-QVBoxLayout* addAccountPageBar(QWidget* page, const QString& title) {
+QVBoxLayout* addPageTopBar(QWidget* page, const QString& title) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -2,7 +2,7 @@
 
 #include "components/common/content_page.h"
 #include "components/common/loader.h"
-#include "screens/account/account_page_frame.h"
+#include "components/top_actions/page_top_bar.h"
 #include "screens/account/event_wording.h"
 #include "state/app_scope.h"
 
@@ -14,7 +14,7 @@
 EventsScreen::EventsScreen(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("eventsScreen"));
-    QVBoxLayout* layout = addAccountPageBar(this, QStringLiteral("Jurnal de securitate"));
+    QVBoxLayout* layout = addPageTopBar(this, QStringLiteral("Jurnal de securitate"));
     Api& api = AppScope::read(this).api();
     layout->addWidget(Loader::create<QJsonValue>(
                           this,

@@ -6,7 +6,7 @@
 #include "components/common/loader.h"
 #include "components/common/show_notice.h"
 #include "components/design/icon.h"
-#include "screens/account/account_page_frame.h"
+#include "components/top_actions/page_top_bar.h"
 #include "screens/account/account_row.h"
 #include "state/app_scope.h"
 
@@ -46,7 +46,7 @@ QString sessionSubtitle(const QJsonObject& session) {
 SessionsScreen::SessionsScreen(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("sessionsScreen"));
-    QVBoxLayout* layout = addAccountPageBar(this, QStringLiteral("Sesiuni active"));
+    QVBoxLayout* layout = addPageTopBar(this, QStringLiteral("Sesiuni active"));
     Api& api = AppScope::read(this).api();
     layout->addWidget(
         Loader::create<QJsonObject>(
