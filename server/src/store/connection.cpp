@@ -17,6 +17,8 @@ Connection::Connection(const std::filesystem::path& file) {
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA foreign_keys = ON");
     exec("PRAGMA synchronous = NORMAL");
+    // A restarted WAL is cut back to this size instead of keeping its largest extent.
+    exec("PRAGMA journal_size_limit = 67108864");
 }
 
 Connection::~Connection() {

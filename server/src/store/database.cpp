@@ -43,6 +43,11 @@ void Database::giveBack(std::unique_ptr<Connection> connection) {
     idle_.push_back(std::move(connection));
 }
 
+void Database::afterCommit(Connection& c) {
+    if (++commits_ % commitsPerCheckpoint == 0)
+        c.exec("PRAGMA wal_checkpoint(RESTART)");
+}
+
 void Database::close() {
     std::lock_guard lock(mutex_);
     idle_.clear();

@@ -2,6 +2,7 @@
 
 #include "store/connection.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@ namespace velmora {
 // A small pool of connections to one WAL database; each request thread borrows one.
 class Database {
 public:
+    static constexpr unsigned commitsPerCheckpoint = 1000;
+
     class Lease {
     public:
         Lease(Database& db, std::unique_ptr<Connection> connection);
@@ -38,9 +41,11 @@ public:
         if constexpr (std::is_void_v<decltype(f(*lease))>) {
             f(*lease);
             tx.commit();
+            afterCommit(*lease);
         } else {
             auto result = f(*lease);
             tx.commit();
+            afterCommit(*lease);
             return result;
         }
     }
@@ -66,10 +71,15 @@ private:
     };
 
     void giveBack(std::unique_ptr<Connection> connection);
+    // Under steady concurrent reads the automatic checkpoint never finds a moment without readers of
+    // older frames, and the WAL file grows without bound; every so many commits one writer waits for
+    // them and restarts the log.
+    void afterCommit(Connection& c);
 
     std::filesystem::path file_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    std::atomic<unsigned> commits_{0};
 };
 
 } // namespace velmora
