@@ -1,10 +1,12 @@
 #include "components/question_card/ton_carte.h"
 
-#include <QPalette>
+#include "components/test_layout/zona_alba.h"
+
 #include <QWidget>
 
 TonCarte TonCarte::of(const QWidget* widget) {
-    return TonCarte{widget->palette().color(QPalette::Window).lightness() < 128};
+    // The palette is not reliable inside a light zone under the app's dark stylesheet.
+    return TonCarte{ZonaAlba::intunecat(widget)};
 }
 
 QColor TonCarte::overSurface(const QColor& colour, qreal opacity) const {
