@@ -89,6 +89,10 @@ QString fillColours(QString css, const ColorScheme& s) {
     css.replace(QStringLiteral("%hover"), rgba(s.onSurface, 0.08));
     css.replace(QStringLiteral("%primaryHover"), rgba(s.primary, 0.08));
     css.replace(QStringLiteral("%disabledBg"), rgba(s.onSurface, 0.12));
+    // The bundled icons are black; a light mark comes from its own file.
+    css.replace(QStringLiteral("%checkMark"), s.onPrimary.lightness() > 127
+                                                  ? QStringLiteral(":/img/check_white.svg")
+                                                  : QStringLiteral(":/icons/filled/check.svg"));
     css.replace(QStringLiteral("%disabledFg"), rgba(s.onSurface, 0.38));
     return css;
 }
@@ -151,6 +155,11 @@ QScrollBar::handle:hover { background: @onSurfaceVariant; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QCheckBox, QRadioButton { spacing: 10px; font-size: 15px; }
+QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid @outline; border-radius: 5px; background: transparent; }
+QCheckBox::indicator:hover { border-color: @primary; }
+QCheckBox::indicator:checked { background: @primary; border-color: @primary; image: url(%checkMark); }
+QCheckBox::indicator:disabled { border-color: %disabledBg; background: transparent; }
+QCheckBox::indicator:checked:disabled { background: %disabledBg; }
 )css";
 
 } // namespace

@@ -1,6 +1,9 @@
-// Drives the real client through sign-in, second step, e-mail gate, category choice and home
-// shell against a running velmora-server, and saves what the window shows at each step.
+// Drives the real client through sign-in, second step, e-mail gate, category choice, home shell
+// and account pages against a running velmora-server, and saves what the window shows at each step.
 #include "api/api.h"
+#include "screens/account/account_row.h"
+#include "screens/account/sessions_screen.h"
+#include "screens/account/totp_dialog.h"
 #include "screens/auth/two_factor_screen.h"
 #include "screens/home_shell.h"
 #include "state/app_state.h"
@@ -12,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -127,11 +132,35 @@ public:
         click(QStringLiteral("submit"));
     }
 
-    void shoot(const QString& page) {
+    template <typename D> D* dialog() {
+        D* found = nullptr;
+        waitFor(
+            [&] {
+                for (D* candidate : window_.findChildren<D*>())
+                    if (candidate->isVisible())
+                        found = candidate;
+                return found != nullptr;
+            },
+            "a dialog");
+        return found;
+    }
+
+    // The window, with an open dialog (a window of its own) drawn centred over it.
+    void shoot(const QString& page, QWidget* dialog = nullptr) {
         settle();
+        QPixmap picture = window_.grab();
+        if (dialog) {
+            const QPixmap over = dialog->grab();
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(0, 0, 0, 110));
+            const QSizeF overSize = over.deviceIndependentSize();
+            painter.drawPixmap(
+                QPointF((size_.width() - overSize.width()) / 2, (size_.height() - overSize.height()) / 2),
+                over);
+        }
         const QString file = options_.out.filePath(
             QStringLiteral("%1-%2x%3.png").arg(page).arg(size_.width()).arg(size_.height()));
-        if (!window_.grab().save(file))
+        if (!picture.save(file))
             throw std::runtime_error("cannot write " + file.toStdString());
         std::printf("%s\n", qPrintable(file));
     }
@@ -169,6 +198,20 @@ void walk(const Options& options, QSize size, const QString& tema, const QString
         s.state().selectCategory(QStringLiteral("B"));
         s.waitForBranch(RootBranch::Shell);
         s.shoot(QStringLiteral("acasa") + suffix);
+
+        s.state().openTab(3);
+        s.find<AccountRow>(QStringLiteral("sessions"));
+        s.shoot(QStringLiteral("cont") + suffix);
+        // The set-up dialog is pictured and cancelled, so the learner keeps signing in with one step.
+        s.find<QCheckBox>(QStringLiteral("authenticator"))->click();
+        auto* totp = s.dialog<TotpDialog>();
+        s.shoot(QStringLiteral("authenticator") + suffix, totp);
+        totp->reject();
+        Q_EMIT s.find<AccountRow>(QStringLiteral("sessions"))->activated();
+        waitFor([&] { return qobject_cast<SessionsScreen*>(s.navigator()->currentWidget()) != nullptr; },
+                "the sessions page");
+        s.find<AccountRow>(QStringLiteral("session"));
+        s.shoot(QStringLiteral("sesiuni") + suffix);
         run(s.state().logout());
     }
     {
