@@ -105,6 +105,8 @@ void HomeShell::showAreaPage() {
         return;
     if (page_) {
         pageHolder_->removeWidget(page_);
+        // Hidden at once: the deletion waits for the event loop, and the page must not show until then.
+        page_->hide();
         page_->deleteLater();
     }
     pageKind_ = wanted.kind;
