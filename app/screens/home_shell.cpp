@@ -1,12 +1,12 @@
 #include "screens/home_shell.h"
 
-#include "api/wording.h"
 #include "components/common/show_notice.h"
 #include "components/design/buton_tema.h"
 #include "components/design/icon.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/account/account_screen.h"
+#include "screens/exam/test_launcher.h"
 #include "screens/placeholder_page.h"
 #include "screens/shell/activity_placeholder.h"
 #include "screens/shell/category_picker.h"
@@ -181,12 +181,12 @@ void HomeShell::open(int area, std::optional<QString> sub) {
 
 void HomeShell::test(const QString& mode) {
     closeDrawer();
-    pushActivity(modeNames.value(mode, mode), true);
+    startTest(this, mode);
 }
 
 void HomeShell::toate() {
     closeDrawer();
-    pushActivity(QStringLiteral("Testare pe toate domeniile"), true);
+    openTraining(this);
 }
 
 void HomeShell::video() {

@@ -3,8 +3,11 @@
 #include "api/await_task.h"
 #include "api/token_store.h"
 #include "components/common/confirm_dialog.h"
+#include "components/top_actions/top_bar.h"
 #include "platform/secure_store.h"
 #include "screens/category_choice_screen.h"
+#include "screens/exam/exam_screen.h"
+#include "screens/exam/result_screen.h"
 #include "screens/home_shell.h"
 #include "screens/shell/activity_placeholder.h"
 #include "screens/shell/categorie_in_meniu.h"
@@ -376,12 +379,10 @@ private Q_SLOTS:
                                << "Grile cu video" << 1;
         QTest::newRow("laws") << "Legislație"
                               << "Legislație" << 1;
-        QTest::newRow("daily step") << "Materie nouă"
-                                    << "Materie nouă" << 1;
         QTest::newRow("all domains") << "Testare pe toate domeniile"
                                      << "Testare pe toate domeniile" << 1;
-        QTest::newRow("exam") << "Simulare de examen"
-                              << "Simulare examen" << 1;
+        QTest::newRow("learning") << "Învățare"
+                                  << "Mediu de învățare" << 1;
         QTest::newRow("administration") << "Administrare"
                                         << "Administrare" << 0;
     }
@@ -406,6 +407,56 @@ private Q_SLOTS:
             QCOMPARE(client->state->dataVersion, 0);
             QVERIFY(before);
         }
+    }
+
+    // Tests are created by the service: a refused start opens nothing and leaves the data version.
+    void testStartWithoutTheService() {
+        auto client = openShell();
+        client->click(client->entry(QStringLiteral("Simulare de examen")));
+        QTRY_VERIFY(client->app->notices()->isVisible());
+        QVERIFY(!client->app->notices()->text().isEmpty());
+        QCOMPARE(client->navigator()->depth(), 1);
+        QCOMPARE(client->state->dataVersion, 0);
+    }
+
+    void testReturnMovesTheDataVersion_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("daily step") << "Materie nouă"
+                                    << "Materie nouă";
+        QTest::newRow("exam") << "Simulare de examen"
+                              << "Simulare examen";
+    }
+    // Against the service: the exam the menu starts, left at once, then its result page closed.
+    void testReturnMovesTheDataVersion() {
+        QFETCH(QString, entry);
+        auto client = makeClient(velmora->baseUrl(), {1280, 800});
+        awaitTask(SecureStore().write(QStringLiteral("vl_prod_pref_categorie"), QStringLiteral("B")));
+        showApp(*client);
+        AppState& state = *client->state;
+        awaitTask(state.start());
+        awaitTask(state.loggedInWith(awaitTask(state.api().authPost(
+            QStringLiteral("/api/auth/login"), {{"email", kLearner}, {"password", kLearnerPassword}}))));
+        QTRY_COMPARE(client->branch(), std::optional(RootBranch::Shell));
+        QTRY_VERIFY(client->shell());
+        const int version = state.dataVersion;
+        client->click(client->entry(entry));
+        QTRY_COMPARE(client->navigator()->depth(), 2);
+        auto* exam = qobject_cast<ExamScreen*>(client->navigator()->top());
+        QVERIFY(exam);
+        QTEST(exam->findChild<TopBar*>()->title(), "title");
+        client->click(client->shown<QPushButton>(QStringLiteral("exitTest")));
+        QTRY_VERIFY(client->confirmDialog());
+        QTest::mouseClick(client->confirmDialog()->findChild<QPushButton*>(QStringLiteral("confirm")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ResultScreen*>(client->navigator()->top()));
+        QCOMPARE(client->navigator()->depth(), 2);
+        QCOMPARE(state.dataVersion, version);
+        client->click(client->shown<QAbstractButton>(QStringLiteral("back")));
+        QCOMPARE(client->navigator()->depth(), 1);
+        QTRY_COMPARE(state.dataVersion, version + 1);
+        QTest::qWait(50);
+        QCOMPARE(state.dataVersion, version + 1);
     }
 
     void accountBox_data() {
@@ -496,7 +547,7 @@ private Q_SLOTS:
 
         const OptText refreshToken = awaitTask(state.api().store().readRefresh());
         QVERIFY(refreshToken);
-        client->click(client->entry(QStringLiteral("Simulare de examen")));
+        client->click(client->entry(QStringLiteral("Legislație")));
         QCOMPARE(client->navigator()->depth(), 2);
         // Cancelled, nothing happens.
         client->click(client->shown<QAbstractButton>(QStringLiteral("actionSignOut")));

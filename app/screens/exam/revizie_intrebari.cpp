@@ -1,0 +1,192 @@
+#include "screens/exam/revizie_intrebari.h"
+
+#include "components/common/content_page.h"
+#include "components/common/show_notice.h"
+#include "components/question_card/carte_intrebare.h"
+#include "components/question_card/litere.h"
+#include "components/question_card/panou_raspuns.h"
+#include "components/question_card/ton_carte.h"
+#include "components/test_layout/antet_test.h"
+#include "components/test_layout/asezare_test.h"
+#include "screens/exam/aratat.h"
+#include "screens/exam/question_actions.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+int idOf(const ExamQuestion& question) {
+    return question.question().id();
+}
+
+} // namespace
+
+RevizieIntrebari::RevizieIntrebari(QList<ExamQuestion> questions, AntetTest* header, AnswerAction answer,
+                                   SolutionAction solution, QString unansweredNote, QWidget* parent)
+    : QWidget(parent)
+    , questions_(std::move(questions))
+    , header_(header)
+    , answer_(std::move(answer))
+    , solution_(std::move(solution))
+    , unansweredNote_(std::move(unansweredNote)) {
+    setObjectName(QStringLiteral("revizieIntrebari"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (questions_.isEmpty()) {
+        auto* page = new ContentPage(this, 900, QMargins(16, 16, 16, 16), true);
+        page->addWidget(header_);
+        layout->addWidget(page);
+        return;
+    }
+    layout_ = new AsezareTest(this);
+    layout->addWidget(layout_);
+    render();
+}
+
+bool RevizieIntrebari::answered(int k) const {
+    return questions_.at(k).data().value(QLatin1String("selected")).isString();
+}
+
+QSet<QString> RevizieIntrebari::ales() const {
+    const ExamQuestion& q = questions_.at(index_);
+    if (answered(index_))
+        return literele(q.data().value(QLatin1String("selected")).toString());
+    return pending_.value(idOf(q));
+}
+
+StareIntrebare RevizieIntrebari::stare(int k) const {
+    if (!answered(k))
+        return StareIntrebare::neraspunsa;
+    return questions_.at(k).data().value(QLatin1String("correct")).toBool() ? StareIntrebare::corecta
+                                                                            : StareIntrebare::gresita;
+}
+
+void RevizieIntrebari::render() {
+    if (!layout_)
+        return;
+    const bool hasResult = results_.contains(idOf(questions_.at(index_)));
+    if (index_ != builtIndex_ || hasResult != builtResult_ || !card_) {
+        build();
+        return;
+    }
+    QuestionCard::OnChoose choose;
+    if (!answered(index_) && !hasResult && !busy_)
+        choose = [this](const QString& letter) {
+            QSet<QString>& chosen = pending_[idOf(questions_.at(index_))];
+            if (!chosen.remove(letter))
+                chosen.insert(letter);
+            render();
+        };
+    card_->setAnswerState(ales(), choose, std::nullopt);
+    if (reply_)
+        reply_->setEnabled(!ales().isEmpty() && !busy_);
+    if (solve_)
+        solve_->setEnabled(!busy_);
+}
+
+void RevizieIntrebari::build() {
+    const int n = questions_.size();
+    const ExamQuestion& q = questions_.at(index_);
+    const int id = idOf(q);
+    builtIndex_ = index_;
+    builtResult_ = results_.contains(id);
+
+    std::optional<QString> tag;
+    std::optional<QColor> tagColour;
+    std::optional<QString> correctAnswers;
+    if (!answered(index_)) {
+        tag = QStringLiteral("Fără răspuns");
+        tagColour = TonCarte::of(this).muted();
+        if (builtResult_)
+            correctAnswers = results_.value(id).correctAnswers;
+    } else {
+        const bool right = q.data().value(QLatin1String("correct")).toBool();
+        tag = right ? QStringLiteral("Corect") : QStringLiteral("Greșit");
+        tagColour = right ? TonCarte::of(this).green() : TonCarte::of(this).red();
+        correctAnswers = aratat(q.data()).correctAnswers;
+    }
+    auto* card = new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(index_ + 1).arg(n), tag,
+                                    tagColour, q.question(), ales(), {}, correctAnswers, actionRow());
+    card_ = card;
+
+    AsezareTest::Intrari in;
+    in.antet = header_;
+    in.carte = card;
+    in.carteCuPoza = !q.question().imageUrl().value_or(QString()).isEmpty();
+    in.panou = panel();
+    in.count = n;
+    in.index = index_;
+    in.mergiLa = [this](int k) {
+        index_ = std::clamp(k, 0, int(questions_.size()) - 1);
+        render();
+    };
+    in.stareaLui = [this](int k) { return stare(k); };
+    in.cheie = index_;
+    layout_->aseaza(std::move(in));
+    render();
+}
+
+QWidget* RevizieIntrebari::actionRow() {
+    reply_ = solve_ = nullptr;
+    const ExamQuestion& q = questions_.at(index_);
+    if (answered(index_) || results_.contains(idOf(q)))
+        return nullptr;
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    reply_ = actionButton(QStringLiteral("reply"), QStringLiteral("Răspunde"), ButtonKind::Filled,
+                          QStringLiteral("check"), row);
+    connect(reply_, &QPushButton::clicked, this, [this] {
+        const ExamQuestion question = questions_.at(index_);
+        const QString letters = litereTrimise(ales());
+        cere([this, question, letters] { return answer_(question, letters); }, idOf(question));
+    });
+    solve_ = actionButton(QStringLiteral("solution"), QStringLiteral("Vezi rezultatul"), ButtonKind::Outlined,
+                          QString(), row);
+    connect(solve_, &QPushButton::clicked, this, [this] {
+        const ExamQuestion question = questions_.at(index_);
+        cere([this, question] { return solution_(question); }, idOf(question));
+    });
+    layout->addWidget(reply_);
+    layout->addWidget(solve_);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* RevizieIntrebari::panel() const {
+    const ExamQuestion& q = questions_.at(index_);
+    PanouRaspuns* panel = nullptr;
+    if (answered(index_)) {
+        RaspunsAratat shown = aratat(q.data());
+        shown.correct = q.data().value(QLatin1String("correct")).toBool();
+        shown.learned = false;
+        panel = new PanouRaspuns(shown, false, std::nullopt, nullptr, nullptr);
+    } else if (const auto it = results_.constFind(idOf(q)); it != results_.cend()) {
+        panel = new PanouRaspuns(*it, !it->correct.has_value(), std::nullopt, nullptr, nullptr);
+    } else {
+        panel = new PanouRaspuns(std::nullopt, true, unansweredNote_, nullptr, nullptr);
+    }
+    panel->setBoundedHeight(!layout_->ingusta());
+    return panel;
+}
+
+QCoro::Task<> RevizieIntrebari::cere(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId) {
+    QPointer<RevizieIntrebari> self(this);
+    busy_ = true;
+    render();
+    try {
+        RaspunsAratat result = co_await action();
+        if (!self)
+            co_return;
+        results_.insert(questionId, std::move(result));
+    } catch (const std::exception& error) {
+        if (!self)
+            co_return;
+        showError(this, error);
+    }
+    busy_ = false;
+    render();
+}

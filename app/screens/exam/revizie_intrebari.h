@@ -1,0 +1,60 @@
+#pragma once
+
+#include "api/exam_question.h"
+#include "components/question_card/raspuns_aratat.h"
+#include "components/test_layout/stare_intrebare.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+
+class AntetTest;
+class AsezareTest;
+class CarteIntrebare;
+class QPushButton;
+
+// The questions of a finished test with the user's answer, the right one and the explanation. A
+// question left unanswered can still be answered, or its solution shown, through the two actions.
+class RevizieIntrebari : public QWidget {
+    Q_OBJECT
+
+public:
+    using AnswerAction = std::function<QCoro::Task<RaspunsAratat>(ExamQuestion question, QString letters)>;
+    using SolutionAction = std::function<QCoro::Task<RaspunsAratat>(ExamQuestion question)>;
+
+    RevizieIntrebari(QList<ExamQuestion> questions, AntetTest* header, AnswerAction answer,
+                     SolutionAction solution, QString unansweredNote, QWidget* parent = nullptr);
+
+    int index() const { return index_; }
+    AsezareTest* asezare() const { return layout_; }
+
+private:
+    void render();
+    void build();
+    QWidget* actionRow();
+    QWidget* panel() const;
+    bool answered(int k) const;
+    QSet<QString> ales() const;
+    StareIntrebare stare(int k) const;
+    QCoro::Task<> cere(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId);
+
+    QList<ExamQuestion> questions_;
+    AntetTest* header_;
+    AnswerAction answer_;
+    SolutionAction solution_;
+    QString unansweredNote_;
+    AsezareTest* layout_ = nullptr;
+    int index_ = 0;
+    bool busy_ = false;
+    QHash<int, QSet<QString>> pending_;
+    QHash<int, RaspunsAratat> results_;
+    int builtIndex_ = -1;
+    bool builtResult_ = false;
+    QPointer<CarteIntrebare> card_;
+    QPointer<QPushButton> reply_;
+    QPointer<QPushButton> solve_;
+};

@@ -1,0 +1,85 @@
+#include "screens/exam/test_launcher.h"
+
+#include "api/exam_view.h"
+#include "api/json_readers.h"
+#include "api/wording.h"
+#include "components/common/show_notice.h"
+#include "screens/exam/exam_screen.h"
+#include "screens/shell/activity_placeholder.h"
+#include "state/app_scope.h"
+#include "state/navigator.h"
+
+#include <QPointer>
+
+namespace {
+
+// Shows the page above the context's page or in its place. A replaced page hands its pending
+// completion on, so whoever opened that one moves the data version on when this one closes.
+QCoro::Task<> open(QWidget* context, QWidget* page, bool replace) {
+    AppState& state = AppScope::read(context);
+    Navigator* navigator = Navigator::of(context);
+    if (replace) {
+        navigator->replace(page);
+        co_return;
+    }
+    co_await navigator->push(page);
+    state.bump();
+}
+
+// The learning and training pages are not built yet; placeholders named after them stand in.
+ActivityPlaceholder* learningPage(Navigator* navigator, const QString& chapterName) {
+    return new ActivityPlaceholder(
+        chapterName.isEmpty() ? modeNames.value(QStringLiteral("invatare")) : chapterName, navigator);
+}
+
+} // namespace
+
+QJsonObject examRequest(const QString& category, const QString& mode, std::optional<int> chapterId) {
+    QJsonObject body;
+    body.insert(QStringLiteral("category"), category);
+    body.insert(QStringLiteral("mode"), mode);
+    if (chapterId)
+        body.insert(QStringLiteral("chapterId"), *chapterId);
+    return body;
+}
+
+QCoro::Task<> startTest(QWidget* context, QString mode, StartTestOptions options) {
+    AppState& state = AppScope::read(context);
+    if (mode == QLatin1String("invatare") && options.continuousLearning) {
+        ActivityPlaceholder* page = learningPage(Navigator::of(context), QString());
+        co_await open(context, page, options.replace);
+        co_return;
+    }
+    QPointer<QWidget> caller(context);
+    const QString path = QStringLiteral("/api/exams");
+    const QJsonObject body = examRequest(state.categoryCode, mode, options.chapterId);
+    std::optional<ExamView> exam;
+    try {
+        const QJsonValue answer = co_await state.api().post(path, body);
+        exam.emplace(requireObject(answer));
+        // Reads the required members now, so a malformed answer opens nothing.
+        exam->category();
+        exam->mode();
+    } catch (const std::exception& error) {
+        if (caller)
+            showError(caller, error);
+        co_return;
+    }
+    if (!caller)
+        co_return;
+    Navigator* navigator = Navigator::of(caller);
+    co_await open(caller, new ExamScreen(std::move(*exam), navigator), options.replace);
+}
+
+QCoro::Task<> openLearning(QWidget* context, int chapterId, QString chapterName) {
+    Q_UNUSED(chapterId);
+    ActivityPlaceholder* page = learningPage(Navigator::of(context), chapterName);
+    co_await open(context, page, false);
+}
+
+QCoro::Task<> openTraining(QWidget* context, std::optional<int> domainId, std::optional<QString> domainName) {
+    Q_UNUSED(domainId);
+    const QString name = domainName.value_or(QStringLiteral("Testare pe toate domeniile"));
+    auto* page = new ActivityPlaceholder(name, Navigator::of(context));
+    co_await open(context, page, false);
+}
