@@ -12,10 +12,10 @@
 #include "components/design/sigla.h"
 #include "platform/url_opener.h"
 #include "screens/auth/banda_drum.h"
-#include "screens/auth/guest_test_placeholder.h"
 #include "screens/auth/panou_drum.h"
 #include "screens/auth/tinted_icon.h"
 #include "screens/auth/two_factor_screen.h"
+#include "screens/trial/trial_start_screen.h"
 #include "state/app_scope.h"
 #include "state/navigator.h"
 
@@ -318,7 +318,7 @@ QCoro::Task<> LoginScreen::forgot() {
 QCoro::Task<> LoginScreen::openGuestTest() {
     QPointer<LoginScreen> self(this);
     Navigator* navigator = Navigator::of(this);
-    co_await navigator->push(new GuestTestPlaceholder(navigator));
+    co_await navigator->push(new TrialStartScreen(navigator));
     if (self && AppScope::read(this).wantsRegister && !registerMode_) {
         registerMode_ = true;
         error_.reset();

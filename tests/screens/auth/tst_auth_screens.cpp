@@ -5,10 +5,10 @@
 #include "components/common/error_text.h"
 #include "platform/secure_store.h"
 #include "screens/auth/confirm_email_screen.h"
-#include "screens/auth/guest_test_placeholder.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/road_photo.h"
 #include "screens/auth/two_factor_screen.h"
+#include "screens/trial/trial_start_screen.h"
 #include "server_process.h"
 #include "state/app_state.h"
 #include "state/navigator.h"
@@ -475,7 +475,7 @@ private Q_SLOTS:
 
         c->click("guestTest");
         QTRY_COMPARE(c->navigator()->depth(), 2);
-        QVERIFY(qobject_cast<GuestTestPlaceholder*>(c->navigator()->top()));
+        QVERIFY(qobject_cast<TrialStartScreen*>(c->navigator()->top()));
         // The visitor chose to create an account on the guest test's result page.
         c->state->wantsRegister = true;
         c->click("back");
