@@ -1,5 +1,6 @@
 #include "learning/learning_service.h"
 
+#include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
 #include "learning/question_progress.h"
@@ -11,19 +12,6 @@
 namespace velmora {
 
 using nlohmann::json;
-
-namespace {
-
-void requireCategory(Connection& c, const std::string& category) {
-    auto& s = c.prepare("SELECT 1 FROM categories WHERE code = ? AND active = 1");
-    s.with(category);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
-        throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
-}
-
-} // namespace
 
 LearningService::LearningService(ServerContext& ctx)
     : ctx_(ctx) {}

@@ -1,5 +1,6 @@
 #include "learning/training_service.h"
 
+#include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
 
@@ -14,12 +15,7 @@ using nlohmann::json;
 namespace {
 
 void requireScope(Connection& c, const std::string& category, std::optional<std::int64_t> domainId) {
-    auto& s = c.prepare("SELECT 1 FROM categories WHERE code = ? AND active = 1");
-    s.with(category);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
-        throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
+    requireCategory(c, category);
     if (!domainId)
         return;
     auto& d = c.prepare("SELECT 1 FROM domains WHERE id = ?");

@@ -1,5 +1,6 @@
 #include "learning/video_service.h"
 
+#include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
 #include "learning/question_progress.h"
@@ -11,15 +12,6 @@ namespace velmora {
 using nlohmann::json;
 
 namespace {
-
-void requireCategory(Connection& c, const std::string& category) {
-    auto& s = c.prepare("SELECT 1 FROM categories WHERE code = ? AND active = 1");
-    s.with(category);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
-        throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
-}
 
 // Active questions of the category with at least one video, of one chapter or of all.
 std::vector<std::int64_t> videoQuestions(Connection& c, const std::string& category,

@@ -1,5 +1,6 @@
 #include "progress/progress_service.h"
 
+#include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
 #include "http/json_body.h"
@@ -20,15 +21,6 @@ using nlohmann::json;
 namespace {
 
 constexpr std::int64_t day = 24 * 3600;
-
-void requireCategory(Connection& c, const std::string& category) {
-    auto& s = c.prepare("SELECT 1 FROM categories WHERE code = ? AND active = 1");
-    s.with(category);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
-        throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
-}
 
 std::string dateOf(std::int64_t dayNumber) {
     const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{dayNumber}}};
@@ -198,8 +190,8 @@ std::vector<Simulation> simulationsOf(Connection& c, std::int64_t userId, const 
     s.with(userId, category);
     std::vector<Simulation> list;
     while (s.step()) {
-        Simulation sim{s.integer(0), s.integer(1), s.integer(2),
-                       s.integer(3), s.integer(4), s.integer(5) == 1, std::nullopt};
+        Simulation sim{s.integer(0), s.integer(1),      s.integer(2), s.integer(3),
+                       s.integer(4), s.integer(5) == 1, std::nullopt};
         if (s.integer(6) != 0) {
             if (!s.isNull(7))
                 sim.allowedWrong = s.integer(7);
