@@ -1,0 +1,195 @@
+#include "api/await_task.h"
+#include "api/exam_view.h"
+#include "components/common/confirm_dialog.h"
+#include "components/question_card/panou_raspuns.h"
+#include "components/test_layout/asezare_test.h"
+#include "components/test_layout/tablou_test.h"
+#include "exam_client.h"
+#include "platform/secure_store.h"
+#include "screens/exam/exam_screen.h"
+#include "screens/exam/intrebarile_testului.h"
+#include "screens/exam/result_screen.h"
+#include "screens/exam/revizie_intrebari.h"
+#include "screens/exam/test_launcher.h"
+#include "server_process.h"
+#include "state/theme.h"
+#include "velmora_secure_storage_plugin.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A clock the test moves by hand.
+class ManualClock : public Clock {
+public:
+    QDateTime now() const override { return now_; }
+    void advance(qint64 ms) { now_ = now_.addMSecs(ms); }
+
+private:
+    QDateTime now_ = QDateTime::currentDateTimeUtc();
+};
+
+QString cell(const ExamScreen* exam, const QString& label) {
+    for (const CelulaTablou& c : exam->findChild<TablouTest*>()->celule())
+        if (c.eticheta == label)
+            return c.valoare;
+    return {};
+}
+
+ExamView createExam(AppState& state, const QString& mode) {
+    return ExamView(awaitTask(state.api().post(QStringLiteral("/api/exams"),
+                                               QJsonObject{{"category", "B"}, {"mode", mode}}))
+                        .toObject());
+}
+
+} // namespace
+
+class TestExamFlow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerProcess> velmora;
+    QHash<int, QString> correct;
+
+    // Chooses the letters on the exam page and sends them.
+    void answerOnPage(ExamClient& c, const QString& letters) {
+        for (QChar letter : letters)
+            c.click(QStringLiteral("varianta") + letter);
+        c.click(QStringLiteral("send"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
+        correct = correctAnswers(velmora->dataDir());
+        QVERIFY(!correct.isEmpty());
+    }
+
+    void init() {
+        SecureStore keychain;
+        for (const char* key : {"vl_prod_refresh_token", "vl_prod_trusted_device", "vl_prod_pref_categorie"})
+            awaitTask(keychain.remove(QString::fromLatin1(key)));
+    }
+
+    // A whole simulation answered on the page: every answer right passes; five wrong answers
+    // fail it at once, the service ending the exam with the fifth.
+    void simulationToVerdict_data() {
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("all right") << 0 << "ADMIS";
+        QTest::newRow("five wrong") << 5 << "RESPINS";
+    }
+    void simulationToVerdict() {
+        QFETCH(int, wrong);
+        auto c = signedInClient(velmora->baseUrl());
+        const int version = c->state->dataVersion;
+        startTest(c->navigator()->top(), QStringLiteral("simulare"));
+        QTRY_VERIFY(c->top<ExamScreen>());
+        ExamScreen* exam = c->top<ExamScreen>();
+        const int n = exam->session().count();
+        QVERIFY(n > wrong);
+        QCOMPARE(cell(exam, QStringLiteral("Rămase")), QString::number(n));
+        int sent = 0;
+        while (c->top<ExamScreen>() == exam) {
+            const int id = exam->session().current().question().id();
+            QVERIFY(correct.contains(id));
+            answerOnPage(*c, sent < wrong ? wrongAnswer(correct.value(id)) : correct.value(id));
+            ++sent;
+            QTRY_VERIFY(c->top<ExamScreen>() != exam || !exam->session().busy());
+            QVERIFY(sent <= n);
+        }
+        QCOMPARE(sent, wrong ? wrong : n);
+        QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("antetTitle")));
+        QTEST(c->shown<QLabel>(QStringLiteral("antetTitle"))->text(), "title");
+        QCOMPARE(c->navigator()->depth(), 2);
+
+        // The review opens from the result with every question, the answered ones graded.
+        c->click(QStringLiteral("reviewButton"));
+        QTRY_VERIFY(c->top<IntrebarileTestului>());
+        RevizieIntrebari* review = c->top<IntrebarileTestului>()->revizie();
+        QCOMPARE(review->index(), 0);
+        c->click(QStringLiteral("back"));
+        c->click(QStringLiteral("back"));
+        QTRY_COMPARE(c->navigator()->depth(), 1);
+        QTRY_COMPARE(c->state->dataVersion, version + 1);
+    }
+
+    // The local countdown closes the exam on its own, with a notice, when it drops below zero.
+    void timeUpClosesTheExam() {
+        auto c = signedInClient(velmora->baseUrl());
+        ExamView created = createExam(*c->state, QStringLiteral("simulare"));
+        QVERIFY(created.duration());
+        const int examId = created.id();
+        auto clock = std::make_shared<ManualClock>();
+        auto* exam = new ExamScreen(std::move(created), c->navigator(), clock);
+        c->navigator()->push(exam);
+        QVERIFY(exam->remaining());
+        QVERIFY(exam->remaining() >= std::chrono::minutes(29));
+        clock->advance(std::chrono::milliseconds(*exam->remaining()).count());
+        QTest::qWait(1100);
+        QCOMPARE(cell(exam, QStringLiteral("Timp rămas")), QStringLiteral("00:00"));
+        QVERIFY(c->top<ExamScreen>() == exam);
+        clock->advance(1);
+        QTRY_VERIFY(c->top<ResultScreen>());
+        QCOMPARE(c->notice(), QStringLiteral("Timpul a expirat."));
+        const ExamView closed(
+            awaitTask(c->state->api().get(QStringLiteral("/api/exams/%1").arg(examId))).toObject());
+        QCOMPARE(closed.passed(), std::optional(false));
+    }
+
+    // An exercise whose every question was answered elsewhere opens on the first question with
+    // nothing left and the verdicts shown; "Ieși din test" still closes it (the service has already
+    // closed it with the last answer, and the refused finish is ignored).
+    void resumedWithEveryQuestionAnswered() {
+        auto c = signedInClient(velmora->baseUrl());
+        ExamView created = createExam(*c->state, QStringLiteral("exercitiu"));
+        QVERIFY(created.revealsAnswers());
+        for (const ExamQuestion& q : created.questions()) {
+            const int id = q.question().id();
+            const QJsonValue answer = awaitTask(c->state->api().post(
+                QStringLiteral("/api/exams/%1/answers").arg(created.id()),
+                QJsonObject{{"questionId", id},
+                            {"selected", id % 2 ? correct.value(id) : wrongAnswer(correct.value(id))}}));
+            QVERIFY(answer.toObject().contains(QLatin1String("correctCount")));
+        }
+        const ExamView resumed(
+            awaitTask(c->state->api().get(QStringLiteral("/api/exams/%1").arg(created.id()))).toObject());
+        auto* exam = new ExamScreen(resumed, c->navigator());
+        c->navigator()->push(exam);
+        QCOMPARE(exam->session().index(), 0);
+        QCOMPARE(cell(exam, QStringLiteral("Rămase")), QStringLiteral("0"));
+        QVERIFY(!c->shown<QPushButton>(QStringLiteral("send")));
+        QVERIFY(!c->shown<QPushButton>(QStringLiteral("next")));
+        QVERIFY(c->shown<PanouRaspuns>()->verdictColour().isValid());
+        c->click(QStringLiteral("exitTest"));
+        ConfirmDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = c->window->findChild<ConfirmDialog*>()) && dialog->isVisible());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirm")), Qt::LeftButton);
+        QTRY_VERIFY(c->top<ResultScreen>());
+    }
+
+    // The service refuses a chapter test without a chapter: the error shows, nothing opens and the
+    // data version stays.
+    void failedStartOpensNothing() {
+        auto c = signedInClient(velmora->baseUrl());
+        const int version = c->state->dataVersion;
+        awaitTask(startTest(c->navigator()->top(), QStringLiteral("capitol")));
+        QCOMPARE(c->navigator()->depth(), 1);
+        QVERIFY(!c->notice().isEmpty());
+        QCOMPARE(c->state->dataVersion, version);
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Theme::loadFonts();
+    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
+            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
+        return 1;
+    TestExamFlow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_exam_flow.moc"
