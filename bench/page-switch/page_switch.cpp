@@ -1,0 +1,139 @@
+// Moves to the next question of a running simulation 500 times in a 1280×800 window and reports
+// the time per move (the click until the window is painted again) and the memory it leaves.
+
+#include "api/api.h"
+#include "screens/exam/exam_screen.h"
+#include "server_process.h"
+#include "state/app_state.h"
+#include "state/navigator.h"
+#include "state/root.h"
+#include "state/root_branch.h"
+#include "state/theme.h"
+#include "state/velmora_app.h"
+#include "velmora_secure_storage_plugin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kMoves = 500;
+
+// Resident memory of this process in KiB.
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+template <class Ready> bool waitFor(Ready ready) {
+    return QTest::qWaitFor(ready, 20000);
+}
+
+// Lets the page settle: posted events, deferred deletions, then a synchronous paint.
+void settle(QWidget* window) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    window->repaint();
+}
+
+QAbstractButton* visibleButton(QWidget* page, const QString& name) {
+    for (auto* button : page->findChildren<QAbstractButton*>(name))
+        if (button->isVisibleTo(page))
+            return button;
+    return nullptr;
+}
+
+// Coroutines take their inputs as parameters: a lambda's captures die with the lambda.
+QCoro::Task<> signIn(AppState* state, bool* done) {
+    co_await state->start();
+    const QJsonObject login{{"email", "elev@velmora.test"}, {"password", "Invat-Zilnic-2025"}};
+    const QJsonObject tokens = co_await state->api().authPost(QStringLiteral("/api/auth/login"), login);
+    co_await state->loggedInWith(tokens);
+    *done = true;
+}
+
+QCoro::Task<> createExam(AppState* state, std::optional<QJsonObject>* created) {
+    const QJsonObject body{{"category", "B"}, {"mode", "simulare"}};
+    const QJsonValue answer = co_await state->api().post(QStringLiteral("/api/exams"), body);
+    *created = answer.toObject();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Theme::loadFonts();
+    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
+            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
+        return 1;
+    ServerProcess server({QStringLiteral("--demo")});
+
+    QWidget window;
+    window.resize(1280, 800);
+    auto* state = new AppState(std::make_unique<Api>(server.baseUrl()), &window);
+    auto* velmora = new VelmoraApp(state, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(velmora);
+    window.show();
+
+    bool signedIn = false;
+    signIn(state, &signedIn);
+    if (!waitFor([&] { return signedIn; }))
+        qFatal("sign-in did not finish");
+    state->selectCategory(QStringLiteral("B"));
+    if (!waitFor([&] { return velmora->findChild<Root*>()->branch() == RootBranch::Shell; }))
+        qFatal("the home shell did not open");
+
+    std::optional<QJsonObject> created;
+    createExam(state, &created);
+    if (!waitFor([&] { return created.has_value(); }))
+        qFatal("the exam was not created");
+    Navigator* navigator = velmora->navigator();
+    auto* exam = new ExamScreen(ExamView(*created), navigator);
+    navigator->push(exam);
+    settle(&window);
+    const int count = exam->session().count();
+    const long afterFirst = residentKiB();
+
+    std::vector<double> ms;
+    ms.reserve(kMoves);
+    QElapsedTimer timer;
+    for (int move = 0; move < kMoves; ++move) {
+        // Forward to the last question, then back to the first with "Înapoi", and so on.
+        const bool forward = (move / (count - 1)) % 2 == 0;
+        QAbstractButton* button =
+            visibleButton(exam, forward ? QStringLiteral("inainte") : QStringLiteral("inapoi"));
+        if (!button || !button->isEnabled())
+            qFatal("no navigation button at move %d", move);
+        timer.start();
+        button->click();
+        settle(&window);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const long afterMoves = residentKiB();
+
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("questions in the exam: %d\n", count);
+    std::printf("moves: %d at 1280x800\n", kMoves);
+    std::printf("median: %.2f ms\n", sorted[sorted.size() / 2]);
+    std::printf("p95: %.2f ms\n", sorted[sorted.size() * 95 / 100]);
+    std::printf("worst: %.2f ms\n", sorted.back());
+    std::printf("resident after the first question: %ld KiB\n", afterFirst);
+    std::printf("resident after the moves: %ld KiB (%+ld KiB)\n", afterMoves, afterMoves - afterFirst);
+    return 0;
+}
