@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     settle(&window);
     const int count = exam->session().count();
     const long afterFirst = residentKiB();
+    const qsizetype widgetsAfterFirst = QApplication::allWidgets().size();
 
     std::vector<double> ms;
     ms.reserve(kMoves);
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     const long afterMoves = residentKiB();
+    const qsizetype widgetsAfterMoves = QApplication::allWidgets().size();
 
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
@@ -135,5 +137,7 @@ int main(int argc, char** argv) {
     std::printf("worst: %.2f ms\n", sorted.back());
     std::printf("resident after the first question: %ld KiB\n", afterFirst);
     std::printf("resident after the moves: %ld KiB (%+ld KiB)\n", afterMoves, afterMoves - afterFirst);
+    std::printf("widgets after the first question: %lld, after the moves: %lld\n",
+                qlonglong(widgetsAfterFirst), qlonglong(widgetsAfterMoves));
     return 0;
 }
