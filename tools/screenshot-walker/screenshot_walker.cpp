@@ -1,10 +1,15 @@
-// Drives the real client through sign-in, second step, e-mail gate, category choice, home shell
-// and account pages against a running velmora-server, and saves what the window shows at each step.
+// Drives the real client through sign-in, second step, e-mail gate, category choice, home shell,
+// a whole exam simulation with its result and review, and the account pages against a running
+// velmora-server, and saves what the window shows at each step.
 #include "api/api.h"
 #include "screens/account/account_row.h"
 #include "screens/account/sessions_screen.h"
 #include "screens/account/totp_dialog.h"
 #include "screens/auth/two_factor_screen.h"
+#include "screens/exam/exam_screen.h"
+#include "screens/exam/intrebarile_testului.h"
+#include "screens/exam/result_screen.h"
+#include "screens/exam/test_launcher.h"
 #include "screens/home_shell.h"
 #include "state/app_state.h"
 #include "state/navigator.h"
@@ -124,6 +129,17 @@ public:
         return widget;
     }
 
+    // A control of that name shown on the top page, if any, without waiting.
+    QWidget* shown(const QString& name) const {
+        for (QWidget* candidate : navigator()->currentWidget()->findChildren<QWidget*>(name))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+    template <typename Page> void waitForPage(const char* what) {
+        waitFor([&] { return qobject_cast<Page*>(navigator()->currentWidget()) != nullptr; }, what);
+    }
+
     void type(const QString& name, const QString& text) { find<QLineEdit>(name)->setText(text); }
     void click(const QString& name) { find<QAbstractButton>(name)->click(); }
     void signIn(const QJsonObject& account) {
@@ -173,6 +189,36 @@ private:
     VelmoraApp* app_ = nullptr;
 };
 
+// A simulation answered "A" throughout: its first page, the first page with a picture, the result
+// and the list of its questions.
+void walkExam(Session& s, const QString& suffix) {
+    startTest(s.navigator()->currentWidget(), QStringLiteral("simulare"));
+    s.waitForPage<ExamScreen>("the exam page");
+    s.find<QAbstractButton>(QStringLiteral("send"));
+    s.shoot(QStringLiteral("examen") + suffix);
+    bool pictured = false;
+    // The exam page replaces itself with the result when the service ends the exam.
+    const auto examShown = [&] { return qobject_cast<ExamScreen*>(s.navigator()->currentWidget()); };
+    while (ExamScreen* exam = examShown()) {
+        const int k = exam->session().index();
+        if (!pictured && s.shown(QStringLiteral("blocPoza"))) {
+            s.shoot(QStringLiteral("examen-poza") + suffix);
+            pictured = true;
+        }
+        s.click(QStringLiteral("variantaA"));
+        s.click(QStringLiteral("send"));
+        waitFor([&] { return examShown() != exam || (exam->session().sent(k) && !exam->session().busy()); },
+                "the answer to be judged");
+    }
+    s.waitForPage<ResultScreen>("the result page");
+    s.find<QAbstractButton>(QStringLiteral("reviewButton"));
+    s.shoot(QStringLiteral("rezultat") + suffix);
+    s.click(QStringLiteral("reviewButton"));
+    s.waitForPage<IntrebarileTestului>("the questions of the test");
+    s.shoot(QStringLiteral("revizie") + suffix);
+    s.navigator()->popToFirst();
+}
+
 void walk(const Options& options, QSize size, const QString& tema, const QString& suffix) {
     clearStore();
     const QJsonObject admin = options.accounts.value(QStringLiteral("admin")).toObject();
@@ -198,6 +244,7 @@ void walk(const Options& options, QSize size, const QString& tema, const QString
         s.state().selectCategory(QStringLiteral("B"));
         s.waitForBranch(RootBranch::Shell);
         s.shoot(QStringLiteral("acasa") + suffix);
+        walkExam(s, suffix);
 
         s.state().openTab(3);
         s.find<AccountRow>(QStringLiteral("sessions"));

@@ -202,8 +202,14 @@ QWidget* AsezareTest::construiesteLat() {
         row->addWidget(slotAntet_, 1, Qt::AlignTop);
         if (slotTablou_) {
             row->addSpacing(20);
-            slotTablou_->setFixedWidth(kLatimeColoana);
-            row->addWidget(slotTablou_, 0, Qt::AlignTop);
+            // The slot sizes itself from its content, so the fixed width goes on a box around it.
+            auto* box = new QWidget;
+            box->setFixedWidth(kLatimeColoana);
+            auto* column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(slotTablou_);
+            column->addStretch();
+            row->addWidget(box);
         }
         pagina_->addWidget(header);
         pagina_->addSpacing(14);
