@@ -111,6 +111,14 @@ private Q_SLOTS:
         QTRY_VERIFY(c->top<IntrebarileTestului>());
         RevizieIntrebari* review = c->top<IntrebarileTestului>()->revizie();
         QCOMPARE(review->index(), 0);
+        if (wrong) {
+            // A question left unanswered: its solution comes from the service, without a verdict.
+            for (int k = 0; k < wrong; ++k)
+                c->click(QStringLiteral("inainte"));
+            c->click(QStringLiteral("solution"));
+            QTRY_COMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
+            QVERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect")));
+        }
         c->click(QStringLiteral("back"));
         c->click(QStringLiteral("back"));
         QTRY_COMPARE(c->navigator()->depth(), 1);

@@ -1,6 +1,7 @@
 #include "api/await_task.h"
 #include "exam_client.h"
 #include "platform/secure_store.h"
+#include "screens/exam/revizie_intrebari.h"
 #include "screens/trial/trial_exam_screen.h"
 #include "screens/trial/trial_result_screen.h"
 #include "screens/trial/trial_review_screen.h"
@@ -66,8 +67,19 @@ private Q_SLOTS:
         QCOMPARE(c->shown<QLabel>(QStringLiteral("antetTitle"))->text(), QStringLiteral("RESPINS"));
         QCOMPARE(c->navigator()->depth(), 2);
 
+        // The review judges an unanswered question locally, the letters sorted first.
         c->click(QStringLiteral("reviewButton"));
         QTRY_VERIFY(c->top<TrialReviewScreen>());
+        QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Greșit"));
+        for (int k = 0; k < 5; ++k)
+            c->click(QStringLiteral("inainte"));
+        QCOMPARE(c->top<TrialReviewScreen>()->revizie()->index(), 5);
+        const QString right = correct.value(result.questions().at(5).question().id());
+        for (qsizetype i = right.size() - 1; i >= 0; --i)
+            c->click(QStringLiteral("varianta") + right.at(i));
+        c->click(QStringLiteral("reply"));
+        QTRY_COMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Corect!"));
+        QVERIFY(!c->shown<QPushButton>(QStringLiteral("reply")));
         c->click(QStringLiteral("back"));
         QTRY_VERIFY(c->top<TrialResultScreen>());
 
