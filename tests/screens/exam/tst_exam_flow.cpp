@@ -116,8 +116,9 @@ private Q_SLOTS:
             for (int k = 0; k < wrong; ++k)
                 c->click(QStringLiteral("inainte"));
             c->click(QStringLiteral("solution"));
-            QTRY_COMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
-            QVERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect")));
+            // The verdict is there before the solution arrives; the correct answer comes with it.
+            QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect")));
+            QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
         }
         c->click(QStringLiteral("back"));
         c->click(QStringLiteral("back"));
