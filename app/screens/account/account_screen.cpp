@@ -129,19 +129,15 @@ void AccountScreen::addAdminCard(const Account& account) {
                        account.twoFactorTotp() ? QStringLiteral("Întrebări, capitole, categorii, useri")
                                                : QStringLiteral("Cere aplicația Authenticator activată"),
                        content_, chevron);
-    card->setObjectName(QStringLiteral("adminCard"));
     card->setProperty("card", true);
-    connect(card, &AccountRow::activated, this, [this] { openAdministration(); });
-    content_->addWidget(card);
+    addRow(card, QStringLiteral("adminCard"), [this] { openAdministration(); });
 }
 
 void AccountScreen::addSecurity(const Account& account) {
     content_->addWidget(new SectionTitle(QStringLiteral("Securitate"), content_));
     auto* password = new AccountRow(QStringLiteral("password"), QStringLiteral("Schimbă parola"),
                                     QStringLiteral("Celelalte sesiuni se închid."), content_);
-    password->setObjectName(QStringLiteral("changePassword"));
-    connect(password, &AccountRow::activated, this, [this] { changePassword(); });
-    content_->addWidget(password);
+    addRow(password, QStringLiteral("changePassword"), [this] { changePassword(); });
     auto* email = new AccountRow(
         QStringLiteral("alternate_email"), QStringLiteral("Schimbă emailul"),
         account.emailVerified()
@@ -149,9 +145,7 @@ void AccountScreen::addSecurity(const Account& account) {
             : QStringLiteral(
                   "Emailul nu e confirmat: se schimbă pe loc și confirmarea pleacă pe noua adresă."),
         content_);
-    email->setObjectName(QStringLiteral("changeEmail"));
-    connect(email, &AccountRow::activated, this, [this] { changeEmail(); });
-    content_->addWidget(email);
+    addRow(email, QStringLiteral("changeEmail"), [this] { changeEmail(); });
 }
 
 void AccountScreen::addTwoFactor(const Account& account) {
@@ -202,9 +196,7 @@ void AccountScreen::addTwoFactor(const Account& account) {
             QStringLiteral("Coduri de rezervă: ") +
                 nr(account.backupCodesRemaining(), QStringLiteral("rămas"), QStringLiteral("rămase")),
             QStringLiteral("Generează altele (cele vechi nu mai merg)."), content_);
-        codes->setObjectName(QStringLiteral("backupCodes"));
-        connect(codes, &AccountRow::activated, this, [this] { newBackupCodes(); });
-        content_->addWidget(codes);
+        addRow(codes, QStringLiteral("backupCodes"), [this] { newBackupCodes(); });
     }
 }
 
@@ -212,35 +204,33 @@ void AccountScreen::addDevices() {
     content_->addWidget(new SectionTitle(QStringLiteral("Dispozitive și jurnal"), content_));
     auto* sessions =
         new AccountRow(QStringLiteral("devices"), QStringLiteral("Sesiuni active"), {}, content_);
-    sessions->setObjectName(QStringLiteral("sessions"));
-    connect(sessions, &AccountRow::activated, this, [this] {
+    addRow(sessions, QStringLiteral("sessions"), [this] {
         Navigator* navigator = Navigator::of(this);
         navigator->push(new SessionsScreen(navigator));
     });
-    content_->addWidget(sessions);
     auto* events =
         new AccountRow(QStringLiteral("history"), QStringLiteral("Jurnal de securitate"), {}, content_);
-    events->setObjectName(QStringLiteral("events"));
-    connect(events, &AccountRow::activated, this, [this] {
+    addRow(events, QStringLiteral("events"), [this] {
         Navigator* navigator = Navigator::of(this);
         navigator->push(new EventsScreen(navigator));
     });
-    content_->addWidget(events);
 }
 
 void AccountScreen::addMyData() {
     content_->addWidget(new SectionTitle(QStringLiteral("Datele mele"), content_));
     auto* exportRow =
         new AccountRow(QStringLiteral("download"), QStringLiteral("Exportă datele (GDPR)"), {}, content_);
-    exportRow->setObjectName(QStringLiteral("exportData"));
-    connect(exportRow, &AccountRow::activated, this, [this] { exportData(); });
-    content_->addWidget(exportRow);
+    addRow(exportRow, QStringLiteral("exportData"), [this] { exportData(); });
     auto* remove = new AccountRow(
         Icon::pixmap(accountIcon(QStringLiteral("delete")), kErrorColour, 24, devicePixelRatioF()),
         QStringLiteral("Șterge contul"), QStringLiteral("Datele personale se șterg."), content_);
-    remove->setObjectName(QStringLiteral("deleteAccount"));
-    connect(remove, &AccountRow::activated, this, [this] { deleteAccount(); });
-    content_->addWidget(remove);
+    addRow(remove, QStringLiteral("deleteAccount"), [this] { deleteAccount(); });
+}
+
+void AccountScreen::addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap) {
+    row->setObjectName(name);
+    connect(row, &AccountRow::activated, this, onTap);
+    content_->addWidget(row);
 }
 
 void AccountScreen::addSignOut() {
