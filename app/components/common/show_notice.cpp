@@ -25,6 +25,13 @@ void showError(const QWidget* where, std::exception_ptr error) {
     }
 }
 
+std::optional<QString> formError(const QWidget* where, const std::exception& error) {
+    if (const auto* api = dynamic_cast<const ApiError*>(&error))
+        return api->message();
+    showError(where, error);
+    return std::nullopt;
+}
+
 void showInfo(const QWidget* where, const QString& text) {
     if (Notices* notices = Notices::of(where))
         notices->show(text, Notices::kInfoMs);

@@ -281,13 +281,9 @@ QCoro::Task<> LoginScreen::submit() {
         if (registering)
             state.justRegistered = true;
         co_await state.loggedInWith(answer);
-    } catch (const ApiError& error) {
-        if (self)
-            error_ = error.message();
     } catch (const std::exception& error) {
-        // Not a service answer: reported as an unexpected failure.
         if (self)
-            showError(this, error);
+            error_ = formError(this, error);
     }
     if (self) {
         busy_ = false;

@@ -1,11 +1,10 @@
 #include "screens/auth/two_factor_screen.h"
 
-#include "api/api_error.h"
 #include "components/common/content_page.h"
 #include "components/common/error_text.h"
 #include "components/common/show_notice.h"
-#include "components/top_actions/top_bar.h"
 #include "components/top_actions/back_button.h"
+#include "components/top_actions/top_bar.h"
 #include "screens/auth/chip_button.h"
 #include "screens/auth/chip_row.h"
 #include "state/app_scope.h"
@@ -189,12 +188,9 @@ QCoro::Task<> TwoFactorScreen::verify() {
         // The root now shows the next screen; uncover it.
         if (self)
             navigator->popToFirst();
-    } catch (const ApiError& error) {
-        if (self)
-            error_ = error.message();
     } catch (const std::exception& error) {
         if (self)
-            showError(this, error);
+            error_ = formError(this, error);
     }
     if (self) {
         busy_ = false;
