@@ -1,8 +1,8 @@
 #include "components/design/buton_mare.h"
 
+#include "components/design/umbra_rotunjita.h"
 #include "state/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,13 +57,9 @@ ButonMare::ButonMare(const QIcon& icon, const QString& title, const QString& sub
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (highlighted) {
-        auto* shadow = new QGraphicsDropShadowEffect(this);
         QColor amber = QColor::fromRgb(kAmber);
         amber.setAlphaF(0.45);
-        shadow->setColor(amber);
-        shadow->setOffset(0, 6);
-        shadow->setBlurRadius(18);
-        setGraphicsEffect(shadow);
+        setGraphicsEffect(new UmbraRotunjita(amber, QPointF(0, 6), 18, kRadius, this));
     }
 }
 

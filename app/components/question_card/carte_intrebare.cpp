@@ -1,5 +1,6 @@
 #include "components/question_card/carte_intrebare.h"
 
+#include "components/design/umbra_rotunjita.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/eticheta_carte.h"
 #include "components/question_card/poza_marita.h"
@@ -7,7 +8,6 @@
 #include "state/theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,11 +44,7 @@ CarteIntrebare::CarteIntrebare(const QString& heading, std::optional<QString> ta
     column->addWidget(headingRow_);
     column->addWidget(card_, 1);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    shadow->setOffset(0, 4);
-    shadow->setBlurRadius(16);
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new UmbraRotunjita(QColor(0, 0, 0, 40), QPointF(0, 4), 16, kRadius, this));
 
     arrange();
     PozaMarita::follow(this, [this] { arrange(); });
