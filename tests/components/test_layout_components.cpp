@@ -1,7 +1,9 @@
 #include "components/common/content_page.h"
+#include "components/common/eticheta_masurata.h"
 #include "components/design/grila_butoane.h"
 
 #include <QTest>
+#include <functional>
 
 class TestLayoutComponents : public QObject {
     Q_OBJECT
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void gridPlacesChildrenInRows();
     void contentColumnPadding_data();
     void contentColumnPadding();
+    void measuredLabelFollowsChanges_data();
+    void measuredLabelFollowsChanges();
 };
 
 void TestLayoutComponents::gridColumns_data() {
@@ -75,6 +79,52 @@ void TestLayoutComponents::contentColumnPadding() {
     QFETCH(int, width);
     QFETCH(QMargins, expected);
     QCOMPARE(ContentPage::columnPadding(width, 1000, QMargins(16, 16, 16, 16)), expected);
+}
+
+using LabelChange = std::function<void(QLabel*)>;
+Q_DECLARE_METATYPE(LabelChange)
+
+void TestLayoutComponents::measuredLabelFollowsChanges_data() {
+    QTest::addColumn<LabelChange>("change");
+    const QString longer = QStringLiteral("Care dintre următoarele manevre este interzisă pe un pod îngust, "
+                                          "când din sens opus se apropie un autovehicul?");
+    QTest::newRow("longer text") << LabelChange([=](QLabel* l) { l->setText(longer); });
+    QTest::newRow("larger font") << LabelChange([](QLabel* l) {
+        QFont font = l->font();
+        font.setPixelSize(30);
+        l->setFont(font);
+    });
+    QTest::newRow("style sheet font") << LabelChange([](QLabel* l) {
+        l->setStyleSheet(QStringLiteral("font-size: 28px;"));
+        l->ensurePolished();
+    });
+    QTest::newRow("margins") << LabelChange([](QLabel* l) { l->setContentsMargins(0, 20, 0, 20); });
+    QTest::newRow("no wrapping") << LabelChange([](QLabel* l) { l->setWordWrap(false); });
+    QTest::newRow("rich text") << LabelChange([](QLabel* l) {
+        l->setTextFormat(Qt::RichText);
+        l->setText(QStringLiteral("<div style=\"line-height:180%\">Semnul <b>obligă</b> la oprire.</div>"));
+    });
+}
+
+// After any change the label gives the heights a plain label gives, not those it remembered.
+void TestLayoutComponents::measuredLabelFollowsChanges() {
+    QFETCH(LabelChange, change);
+    const QString text = QStringLiteral("Semnul obligă la oprire.");
+    EtichetaMasurata measured(text);
+    QLabel plain(text);
+    plain.setWordWrap(true);
+    const auto heights = [](const QLabel& label) {
+        QList<int> list;
+        for (int width : {60, 120, 400})
+            list << label.heightForWidth(width);
+        return list;
+    };
+    const QList<int> before = heights(measured);
+    QCOMPARE(before, heights(plain));
+    change(&measured);
+    change(&plain);
+    QVERIFY(heights(plain) != before);
+    QCOMPARE(heights(measured), heights(plain));
 }
 
 QTEST_MAIN(TestLayoutComponents)

@@ -1,5 +1,6 @@
 #include "components/question_card/carte_intrebare.h"
 
+#include "components/common/eticheta_masurata.h"
 #include "components/design/umbra_rotunjita.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/eticheta_carte.h"
@@ -26,7 +27,7 @@ CarteIntrebare::CarteIntrebare(const QString& heading, std::optional<QString> ta
     : QWidget(parent)
     , hasPicture_(question.imageUrl().has_value())
     , headingRow_(new QWidget(this))
-    , heading_(new QLabel(heading, headingRow_))
+    , heading_(new EtichetaMasurata(heading, headingRow_))
     , card_(new QuestionCard(std::move(question), std::move(selected), std::move(onChoose),
                              std::move(correctAnswers), kMaxPoza, actions, true, this)) {
     setObjectName(QStringLiteral("carteIntrebare"));

@@ -1,5 +1,6 @@
 #include "components/question_card/panou_raspuns.h"
 
+#include "components/common/eticheta_masurata.h"
 #include "components/design/icon.h"
 #include "components/question_card/litere.h"
 #include "components/question_card/repere_raspuns.h"
@@ -29,10 +30,9 @@ QString withLineHeight(const QString& text, qreal lineHeight) {
 }
 
 QLabel* label(const QString& objectName, const QString& text, Qt::TextFormat format, const QString& css) {
-    auto* l = new QLabel(text);
+    auto* l = new EtichetaMasurata(text);
     l->setObjectName(objectName);
     l->setTextFormat(format);
-    l->setWordWrap(true);
     l->setStyleSheet(css);
     return l;
 }

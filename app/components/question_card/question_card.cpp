@@ -1,6 +1,7 @@
 #include "components/question_card/question_card.h"
 
 #include "api/api_base.h"
+#include "components/common/eticheta_masurata.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/fara_inaltime_fireasca.h"
 #include "components/question_card/poza_intinsa.h"
@@ -42,8 +43,8 @@ QuestionCard::QuestionCard(QuestionView question, QSet<QString> selected, OnChoo
     , actions_(actions)
     , fill_(fill)
     , column_(new QVBoxLayout(this))
-    , text_(new QLabel(this))
-    , hint_(new QLabel(kHint, this))
+    , text_(new EtichetaMasurata({}, this))
+    , hint_(new EtichetaMasurata(kHint, this))
     , variantsBox_(new QWidget(this))
     , variantsColumn_(new QVBoxLayout(variantsBox_)) {
     setObjectName(QStringLiteral("questionCard"));

@@ -1,5 +1,6 @@
 #include "components/question_card/varianta.h"
 
+#include "components/common/eticheta_masurata.h"
 #include "components/design/icon.h"
 #include "components/question_card/ecran_ingust.h"
 #include "state/theme.h"
@@ -26,7 +27,7 @@ Varianta::Varianta(QString letter, QString text, bool selected, std::function<vo
                    std::optional<bool> verdict, QWidget* parent)
     : QAbstractButton(parent)
     , letter_(std::move(letter))
-    , text_(new QLabel(text, this))
+    , text_(new EtichetaMasurata(text, this))
     , letterBox_(new QWidget(this))
     , icon_(new QLabel(this)) {
     setObjectName(QStringLiteral("varianta") + letter_);

@@ -1,5 +1,6 @@
 #include "components/test_layout/antet_test.h"
 
+#include "components/common/eticheta_masurata.h"
 #include "components/question_card/ton_carte.h"
 #include "components/test_layout/eticheta_limitata.h"
 #include "components/test_layout/zona_alba.h"
@@ -29,10 +30,10 @@ AntetTest::AntetTest(const QString& titlu, const QString& subtitlu, const std::o
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    title_ = new QLabel(titlu, this);
+    title_ = new EtichetaMasurata(titlu, this);
     title_->setObjectName(QStringLiteral("antetTitlu"));
     title_->setWordWrap(true);
-    subtitle_ = new QLabel(subtitlu, this);
+    subtitle_ = new EtichetaMasurata(subtitlu, this);
     subtitle_->setObjectName(QStringLiteral("antetSubtitlu"));
     subtitle_->setWordWrap(true);
     line_ = new EtichetaLimitata(1, 1.3, this);

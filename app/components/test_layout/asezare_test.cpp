@@ -148,7 +148,7 @@ void AsezareTest::aseaza(Intrari intrari) {
     else
         umple();
     if (newKey)
-        pagina_->verticalScrollBar()->setValue(0);
+        p_.pagina->verticalScrollBar()->setValue(0);
 }
 
 AsezareTest::Forma AsezareTest::formaDorita() const {
@@ -166,53 +166,68 @@ void AsezareTest::resizeEvent(QResizeEvent* event) {
 }
 
 void AsezareTest::construieste() {
+    if (construita_) {
+        elibereaza(p_);
+        p_.radacina->hide();
+    }
     forma_ = formaDorita();
     construita_ = true;
-    // Keep the given widgets out of the arrangement that goes away.
-    for (QWidget* w : {static_cast<QWidget*>(intrari_.antet), static_cast<QWidget*>(intrari_.tablou),
-                       intrari_.carte, intrari_.panou}) {
-        if (w) {
-            w->hide();
-            w->setParent(this);
-        }
+    Parti& pastrate = aranjamente_[indice(forma_)];
+    if (!pastrate.radacina) {
+        p_ = {};
+        if (forma_.ingusta)
+            construiesteIngust();
+        else
+            construiesteLat();
+        layout()->addWidget(p_.radacina);
+        pastrate = p_;
     }
-    QPointer<QWidget> old = arrangement_;
-    arrangement_ = forma_.ingusta ? construiesteIngust() : construiesteLat();
-    layout()->addWidget(arrangement_);
-    arrangement_->show();
-    if (old) {
-        layout()->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
+    p_ = pastrate;
+    p_.radacina->show();
     umple();
 }
 
-QWidget* AsezareTest::construiesteLat() {
-    pagina_ = new ContentPage(nullptr, 1320, QMargins(20, 18, 20, 28), false);
-    slotAntet_ = forma_.cuPoza ? nullptr : slot();
-    slotTablou_ = forma_.tablou ? slot() : nullptr;
-    if (slotAntet_) {
+// Empties the slots of an arrangement that is left: the given widgets come back to the layout,
+// hidden; those of earlier questions are dropped.
+void AsezareTest::elibereaza(const Parti& parti) {
+    const QList<QWidget*> date{intrari_.antet, intrari_.tablou, intrari_.carte, intrari_.panou};
+    for (QWidget* slot : {parti.slotAntet, parti.slotTablou, parti.slotCarte, parti.slotPanou}) {
+        QWidget* held = slot ? inSlot(slot) : nullptr;
+        if (!held)
+            continue;
+        slot->layout()->removeWidget(held);
+        held->hide();
+        held->setParent(this);
+        if (!date.contains(held))
+            held->deleteLater();
+    }
+}
+
+void AsezareTest::construiesteLat() {
+    p_.pagina = new ContentPage(nullptr, 1320, QMargins(20, 18, 20, 28), false);
+    p_.slotAntet = forma_.cuPoza ? nullptr : slot();
+    p_.slotTablou = forma_.tablou ? slot() : nullptr;
+    if (p_.slotAntet) {
         auto* header = new QWidget;
         header->setObjectName(QStringLiteral("randAntet"));
         header->setFixedHeight(96);
         auto* row = new QHBoxLayout(header);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(slotAntet_, 1, Qt::AlignTop);
-        if (slotTablou_) {
+        row->addWidget(p_.slotAntet, 1, Qt::AlignTop);
+        if (p_.slotTablou) {
             row->addSpacing(20);
             // The slot sizes itself from its content, so the fixed width goes on a box around it.
             auto* box = new QWidget;
             box->setFixedWidth(kLatimeColoana);
             auto* column = new QVBoxLayout(box);
             column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(slotTablou_);
+            column->addWidget(p_.slotTablou);
             column->addStretch();
             row->addWidget(box);
         }
-        pagina_->addWidget(header);
-        pagina_->addSpacing(14);
+        p_.pagina->addWidget(header);
+        p_.pagina->addSpacing(14);
     }
 
     auto* columns = new QWidget;
@@ -222,97 +237,94 @@ QWidget* AsezareTest::construiesteLat() {
 
     auto* left = new QWidget;
     left->setObjectName(QStringLiteral("coloanaCarte"));
-    potrivire_ = new PotrivireGrila(left, 0, true);
-    slotCarte_ = slot();
-    potrivire_->addWidget(new ZonaAlba(slotCarte_));
+    p_.potrivire = new PotrivireGrila(left, 0, true);
+    p_.slotCarte = slot();
+    p_.potrivire->addWidget(new ZonaAlba(p_.slotCarte));
     row->addWidget(left, 1, Qt::AlignTop);
 
-    coloanaDreapta_ = new QWidget;
-    coloanaDreapta_->setObjectName(QStringLiteral("coloanaDreapta"));
-    coloanaDreapta_->setFixedWidth(kLatimeColoana);
-    auto* right = new QVBoxLayout(coloanaDreapta_);
+    p_.coloanaDreapta = new QWidget;
+    p_.coloanaDreapta->setObjectName(QStringLiteral("coloanaDreapta"));
+    p_.coloanaDreapta->setFixedWidth(kLatimeColoana);
+    auto* right = new QVBoxLayout(p_.coloanaDreapta);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    if (forma_.cuPoza && slotTablou_) {
-        right->addWidget(slotTablou_);
+    if (forma_.cuPoza && p_.slotTablou) {
+        right->addWidget(p_.slotTablou);
         right->addSpacing(12);
     }
-    slotPanou_ = slot();
-    zonaPanou_ = new ZonaAlba(slotPanou_);
-    right->addWidget(zonaPanou_, 0, Qt::AlignTop);
+    p_.slotPanou = slot();
+    p_.zonaPanou = new ZonaAlba(p_.slotPanou);
+    right->addWidget(p_.zonaPanou, 0, Qt::AlignTop);
     right->addSpacing(12);
     right->addWidget(navigareLata());
-    row->addWidget(coloanaDreapta_, 0, Qt::AlignTop);
+    row->addWidget(p_.coloanaDreapta, 0, Qt::AlignTop);
 
-    pagina_->addWidget(columns);
-    mijloc_ = nullptr;
-    return pagina_;
+    p_.pagina->addWidget(columns);
+    p_.radacina = p_.pagina;
 }
 
 QWidget* AsezareTest::navigareLata() {
     auto* box = new CutieNavigare;
-    bara_ = new BaraInainteInapoi({}, nullptr, false, box);
-    grila_ = new GrilaNumere(0, 0, {}, {});
-    box->layout()->addWidget(bara_);
+    p_.bara = new BaraInainteInapoi({}, nullptr, false, box);
+    p_.grila = new GrilaNumere(0, 0, {}, {});
+    box->layout()->addWidget(p_.bara);
     static_cast<QVBoxLayout*>(box->layout())->addSpacing(14);
-    derulareGrila_ = new DerulareGrila(grila_);
-    box->layout()->addWidget(derulareGrila_);
+    p_.derulareGrila = new DerulareGrila(p_.grila);
+    box->layout()->addWidget(p_.derulareGrila);
     auto* zone = new ZonaAlba(box);
     connect(zone, &ZonaAlba::schimbata, box,
             [box](bool light) { static_cast<CutieNavigare*>(box)->setAlba(light); });
     return zone;
 }
 
-QWidget* AsezareTest::construiesteIngust() {
+void AsezareTest::construiesteIngust() {
     auto* arrangement = new QWidget;
     arrangement->setObjectName(QStringLiteral("asezareIngusta"));
     auto* outer = new QVBoxLayout(arrangement);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    pagina_ = new ContentPage(nullptr, 760, QMargins(12, 10, 12, 10), false);
+    p_.pagina = new ContentPage(nullptr, 760, QMargins(12, 10, 12, 10), false);
     auto* host = new QWidget;
     host->setObjectName(QStringLiteral("coloanaCarte"));
-    potrivire_ = new PotrivireGrila(host, 0, false);
+    p_.potrivire = new PotrivireGrila(host, 0, false);
     auto* column = new QWidget;
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     // The column grows no further than its parts: the card decides how tall it may get.
     stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    slotAntet_ = forma_.cuPoza ? nullptr : slot();
-    if (slotAntet_) {
-        stack->addWidget(slotAntet_);
+    p_.slotAntet = forma_.cuPoza ? nullptr : slot();
+    if (p_.slotAntet) {
+        stack->addWidget(p_.slotAntet);
         stack->addSpacing(6);
     }
-    slotTablou_ = forma_.tablou ? slot() : nullptr;
-    if (slotTablou_) {
-        stack->addWidget(slotTablou_);
+    p_.slotTablou = forma_.tablou ? slot() : nullptr;
+    if (p_.slotTablou) {
+        stack->addWidget(p_.slotTablou);
         stack->addSpacing(8);
     }
-    slotCarte_ = slot();
-    stack->addWidget(new ZonaAlba(slotCarte_), 1);
-    potrivire_->addWidget(column);
-    pagina_->addWidget(host);
-    pagina_->addSpacing(14);
-    slotPanou_ = slot();
-    zonaPanou_ = new ZonaAlba(slotPanou_);
-    pagina_->addWidget(zonaPanou_);
-    outer->addWidget(pagina_, 1);
+    p_.slotCarte = slot();
+    stack->addWidget(new ZonaAlba(p_.slotCarte), 1);
+    p_.potrivire->addWidget(column);
+    p_.pagina->addWidget(host);
+    p_.pagina->addSpacing(14);
+    p_.slotPanou = slot();
+    p_.zonaPanou = new ZonaAlba(p_.slotPanou);
+    p_.pagina->addWidget(p_.zonaPanou);
+    outer->addWidget(p_.pagina, 1);
 
-    mijloc_ = new QPushButton;
-    mijloc_->setObjectName(QStringLiteral("intrebarile"));
-    mijloc_->setProperty("variant", QStringLiteral("text"));
-    mijloc_->setStyleSheet(
+    p_.mijloc = new QPushButton;
+    p_.mijloc->setObjectName(QStringLiteral("intrebarile"));
+    p_.mijloc->setProperty("variant", QStringLiteral("text"));
+    p_.mijloc->setStyleSheet(
         QStringLiteral("QPushButton { font-family: \"%1\"; font-weight: 700; font-size: 17px; "
                        "padding: 0px 6px; }")
             .arg(Theme::kHeadingFamily));
-    mijloc_->setFixedHeight(46);
-    mijloc_->setAutoDefault(false);
-    connect(mijloc_, &QPushButton::clicked, this, [this] { arataIntrebarile(); });
-    bara_ = new BaraInainteInapoi({}, mijloc_, true);
-    grila_ = nullptr;
-    derulareGrila_ = nullptr;
+    p_.mijloc->setFixedHeight(46);
+    p_.mijloc->setAutoDefault(false);
+    connect(p_.mijloc, &QPushButton::clicked, this, [this] { arataIntrebarile(); });
+    p_.bara = new BaraInainteInapoi({}, p_.mijloc, true);
 
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("baraJos"));
@@ -320,9 +332,9 @@ QWidget* AsezareTest::construiesteIngust() {
     bar->setAutoFillBackground(true);
     auto* barLayout = new QVBoxLayout(bar);
     barLayout->setContentsMargins(8, 8, 8, 8);
-    barLayout->addWidget(bara_);
+    barLayout->addWidget(p_.bara);
     outer->addWidget(new ZonaAlba(bar));
-    return arrangement;
+    p_.radacina = arrangement;
 }
 
 void AsezareTest::umple() {
@@ -337,17 +349,17 @@ void AsezareTest::umple() {
         antetAscuns_->deleteLater();
         antetAscuns_ = nullptr;
     }
-    if (slotAntet_) {
-        puneIn(slotAntet_, intrari_.antet);
+    if (p_.slotAntet) {
+        puneIn(p_.slotAntet, intrari_.antet);
     } else if (intrari_.antet) {
         intrari_.antet->hide();
         intrari_.antet->setParent(this);
         antetAscuns_ = intrari_.antet;
     }
-    if (slotTablou_)
-        puneIn(slotTablou_, intrari_.tablou);
-    puneIn(slotCarte_, intrari_.carte);
-    puneIn(slotPanou_, intrari_.panou);
+    if (p_.slotTablou)
+        puneIn(p_.slotTablou, intrari_.tablou);
+    puneIn(p_.slotCarte, intrari_.carte);
+    puneIn(p_.slotPanou, intrari_.panou);
     actualizeazaNavigare();
     potriveste();
 }
@@ -355,22 +367,22 @@ void AsezareTest::umple() {
 void AsezareTest::potriveste() {
     const qreal offered = height();
     if (forma_.ingusta) {
-        potrivire_->setDisponibil(disponibilIngust(offered));
+        p_.potrivire->setDisponibil(disponibilIngust(offered));
         return;
     }
     const qreal available = disponibilLat(offered, forma_.cuPoza);
     const bool fits = incapeLat(available);
-    potrivire_->setDisponibil(fits ? available : 0);
+    p_.potrivire->setDisponibil(fits ? available : 0);
     if (fits) {
-        coloanaDreapta_->setFixedHeight(int(std::floor(available)));
+        p_.coloanaDreapta->setFixedHeight(int(std::floor(available)));
     } else {
-        coloanaDreapta_->setMinimumHeight(0);
-        coloanaDreapta_->setMaximumHeight(QWIDGETSIZE_MAX);
+        p_.coloanaDreapta->setMinimumHeight(0);
+        p_.coloanaDreapta->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     // On a tall window the panel takes the height the navigation leaves.
-    auto* right = static_cast<QVBoxLayout*>(coloanaDreapta_->layout());
-    right->setStretchFactor(zonaPanou_, fits ? 1 : 0);
-    right->setAlignment(zonaPanou_, fits ? Qt::Alignment() : Qt::AlignTop);
+    auto* right = static_cast<QVBoxLayout*>(p_.coloanaDreapta->layout());
+    right->setStretchFactor(p_.zonaPanou, fits ? 1 : 0);
+    right->setAlignment(p_.zonaPanou, fits ? Qt::Alignment() : Qt::AlignTop);
 }
 
 void AsezareTest::actualizeazaNavigare() {
@@ -392,16 +404,16 @@ void AsezareTest::actualizeazaNavigare() {
             if (intrari_.dupaUltima)
                 intrari_.dupaUltima();
         };
-    bara_->setActiuni(std::move(actions));
-    if (mijloc_)
-        mijloc_->setText(QStringLiteral("%1 / %2").arg(i + 1).arg(n));
-    if (grila_) {
-        grila_->setTap([this](int index) {
+    p_.bara->setActiuni(std::move(actions));
+    if (p_.mijloc)
+        p_.mijloc->setText(QStringLiteral("%1 / %2").arg(i + 1).arg(n));
+    if (p_.grila) {
+        p_.grila->setTap([this](int index) {
             if (intrari_.mergiLa)
                 intrari_.mergiLa(index);
         });
-        grila_->actualizeaza(n, i, intrari_.stareaLui);
-        static_cast<DerulareGrila*>(derulareGrila_)->fit();
+        p_.grila->actualizeaza(n, i, intrari_.stareaLui);
+        static_cast<DerulareGrila*>(p_.derulareGrila)->fit();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class AntetTest;
@@ -47,7 +48,7 @@ public:
     void aseaza(Intrari intrari);
 
     bool ingusta() const { return forma_.ingusta; }
-    ContentPage* pagina() const { return pagina_; }
+    ContentPage* pagina() const { return p_.pagina; }
 
     static bool esteIngusta(int width) { return width < kLatimeIngusta; }
     // Wide: the height left to the card and the right column, and whether it is enough.
@@ -69,33 +70,42 @@ private:
 
     Forma formaDorita() const;
     void construieste();
-    QWidget* construiesteLat();
-    QWidget* construiesteIngust();
+    void construiesteLat();
+    void construiesteIngust();
     QWidget* navigareLata();
     void umple();
     void potriveste();
     void actualizeazaNavigare();
     QCoro::Task<> arataIntrebarile();
 
+    // The widgets of one arrangement that are refilled on every aseaza() (owned by its root).
+    struct Parti {
+        QWidget* radacina = nullptr;
+        ContentPage* pagina = nullptr;
+        PotrivireGrila* potrivire = nullptr;
+        QWidget* coloanaDreapta = nullptr;
+        QWidget* slotAntet = nullptr;
+        QWidget* slotTablou = nullptr;
+        QWidget* slotCarte = nullptr;
+        QWidget* slotPanou = nullptr;
+        QWidget* zonaPanou = nullptr;
+        BaraInainteInapoi* bara = nullptr;
+        GrilaNumere* grila = nullptr;
+        QWidget* derulareGrila = nullptr;
+        QPushButton* mijloc = nullptr;
+    };
+
+    static int indice(Forma forma) { return forma.ingusta * 4 + forma.cuPoza * 2 + forma.tablou; }
+    void elibereaza(const Parti& parti);
+
     Intrari intrari_;
     Forma forma_;
     bool construita_ = false;
     int cheie_ = 0;
     PozaMarita* pozaMarita_;
-    QPointer<QWidget> arrangement_;
-    // Parts of the current arrangement (owned by it).
-    ContentPage* pagina_ = nullptr;
-    PotrivireGrila* potrivire_ = nullptr;
-    QWidget* coloanaDreapta_ = nullptr;
-    QWidget* slotAntet_ = nullptr;
-    QWidget* slotTablou_ = nullptr;
-    QWidget* slotCarte_ = nullptr;
-    QWidget* slotPanou_ = nullptr;
-    QWidget* zonaPanou_ = nullptr;
-    BaraInainteInapoi* bara_ = nullptr;
-    GrilaNumere* grila_ = nullptr;
-    QWidget* derulareGrila_ = nullptr;
-    QPushButton* mijloc_ = nullptr;
+    // Each arrangement is built once and kept: questions with and without a picture alternate.
+    std::array<Parti, 8> aranjamente_;
+    Parti p_; // the one shown
     // The header given while it is not shown (image-first), kept until replaced.
     QPointer<QWidget> antetAscuns_;
 };

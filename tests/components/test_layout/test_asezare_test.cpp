@@ -64,8 +64,12 @@ AsezareTest::Intrari inputs(Recorder* r, int index, int count, bool afterLast, b
     return in;
 }
 
+// The shown widget of that name: arrangements left earlier are kept hidden.
 template <class T> T* named(QWidget* root, const char* name) {
-    return root->findChild<T*>(QLatin1String(name));
+    for (T* widget : root->findChildren<T*>(QLatin1String(name)))
+        if (widget->isVisibleTo(root))
+            return widget;
+    return nullptr;
 }
 
 } // namespace
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void wideCardFitsFromA420_data();
     void wideCardFitsFromA420();
     void arrangementFollowsOfferedWidth();
+    void alternatingPicturesDropEarlierQuestions();
     void navigationEnabling_data();
     void navigationEnabling();
     void narrowDialogGoesToPickedQuestion();
@@ -178,6 +183,39 @@ void TestAsezareTest::arrangementFollowsOfferedWidth() {
     QTRY_VERIFY(!withPicture.antet->isVisible());
     QVERIFY(withPicture.tablou->compact());
     QVERIFY(withPicture.tablou->isVisible());
+}
+
+// Questions with and without a picture use two arrangements; moving between them keeps the board
+// and leaves nothing of the earlier questions behind.
+void TestAsezareTest::alternatingPicturesDropEarlierQuestions() {
+    Recorder r;
+    AsezareTest layout;
+    layout.resize(1280, 800);
+    layout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layout));
+    TablouTest* board = nullptr;
+    QList<QPointer<QWidget>> earlier;
+    qsizetype widgetsAfterFirstRound = 0;
+    for (int move = 0; move < 8; ++move) {
+        AsezareTest::Intrari in = inputs(&r, move, 10, false, move % 2 == 1);
+        if (board) {
+            delete in.tablou;
+            in.tablou = board;
+        }
+        board = in.tablou;
+        const QList<QPointer<QWidget>> given{in.antet, in.carte, in.panou};
+        layout.aseaza(in);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget>& old : earlier)
+            QVERIFY(!old);
+        QVERIFY(given[1]->isVisible() && given[2]->isVisible());
+        QCOMPARE(given[0]->isVisible(), move % 2 == 0);
+        QVERIFY(board->isVisible());
+        earlier = given;
+        if (move == 1)
+            widgetsAfterFirstRound = QApplication::allWidgets().size();
+    }
+    QCOMPARE(QApplication::allWidgets().size(), widgetsAfterFirstRound);
 }
 
 void TestAsezareTest::navigationEnabling_data() {
