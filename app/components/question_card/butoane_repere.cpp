@@ -4,12 +4,14 @@
 #include "components/question_card/repere_raspuns.h"
 #include "components/question_card/ton_carte.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 ButoaneRepere::ButoaneRepere(RepereRaspuns* anchors, bool hasExplanation, bool hasVideo, QWidget* parent)
     : QWidget(parent)
-    , anchors_(anchors) {
+    , anchors_(anchors)
+    , nuante_(this) {
     setObjectName(QStringLiteral("butoaneRepere"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -39,7 +41,6 @@ ButoaneRepere::ButoaneRepere(RepereRaspuns* anchors, bool hasExplanation, bool h
 }
 
 QToolButton* ButoaneRepere::button(const QString& objectName, const QString& icon, const QString& label) {
-    const TonCarte ton = TonCarte::of(this);
     auto* b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setToolTip(label);
@@ -47,9 +48,18 @@ QToolButton* ButoaneRepere::button(const QString& objectName, const QString& ico
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(44, 44);
     b->setIconSize(QSize(22, 22));
-    b->setIcon(Icon::icon(icon, ton.blue(), 22, devicePixelRatioF()));
-    b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 12px; }"
-                                    "QToolButton:hover { background: %2; }")
-                         .arg(ton.blueTint().name(), ton.overSurface(ton.blue(), 0.22).name()));
+    const qreal dpr = devicePixelRatioF();
+    nuante_.adauga([b, icon, dpr](const TonCarte& ton) {
+        b->setIcon(Icon::icon(icon, ton.blue(), 22, dpr));
+        b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 12px; }"
+                                        "QToolButton:hover { background: %2; }")
+                             .arg(ton.blueTint().name(), ton.overSurface(ton.blue(), 0.22).name()));
+    });
     return b;
+}
+
+void ButoaneRepere::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        nuante_.urmeaza();
 }

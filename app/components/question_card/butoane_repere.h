@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/question_card/nuante_carte.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -14,8 +16,12 @@ class ButoaneRepere : public QWidget {
 public:
     ButoaneRepere(RepereRaspuns* anchors, bool hasExplanation, bool hasVideo, QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QToolButton* button(const QString& objectName, const QString& icon, const QString& label);
 
     QPointer<RepereRaspuns> anchors_;
+    NuanteCarte nuante_;
 };

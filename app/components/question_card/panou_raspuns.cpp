@@ -9,6 +9,7 @@
 #include "components/video_youtube/video_grila.h"
 #include "state/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,14 +30,6 @@ QString withLineHeight(const QString& text, qreal lineHeight) {
         .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }
 
-QLabel* label(const QString& objectName, const QString& text, Qt::TextFormat format, const QString& css) {
-    auto* l = new EtichetaMasurata(text);
-    l->setObjectName(objectName);
-    l->setTextFormat(format);
-    l->setStyleSheet(css);
-    return l;
-}
-
 // A circle with a minus sign: the mark of an unanswered question.
 QPixmap minusCircle(const QColor& colour, int size, qreal dpr) {
     QPixmap pixmap(QSize(size, size) * dpr);
@@ -52,13 +45,6 @@ QPixmap minusCircle(const QColor& colour, int size, qreal dpr) {
     return pixmap;
 }
 
-QLabel* iconLabel(const QPixmap& pixmap) {
-    auto* l = new QLabel;
-    l->setPixmap(pixmap);
-    l->setFixedSize(pixmap.deviceIndependentSize().toSize());
-    return l;
-}
-
 } // namespace
 
 PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, std::optional<QString> note,
@@ -70,7 +56,8 @@ PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, 
     , showVerdict_(unanswered || (shown_ && shown_->correct.has_value()))
     , right_(!unanswered && shown_ && shown_->correct == true)
     , scroll_(new QScrollArea(this))
-    , content_(new QWidget) {
+    , content_(new QWidget)
+    , nuante_(this) {
     setObjectName(QStringLiteral("panouRaspuns"));
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(2, 2, 2, 2);
@@ -118,8 +105,26 @@ QSize PanouRaspuns::minimumSizeHint() const {
     return {0, width() > 0 ? heightForWidth(width()) : sizeHint().height()};
 }
 
+QLabel* PanouRaspuns::text(const QString& objectName, const QString& text, Qt::TextFormat format,
+                           std::function<QString(const TonCarte&)> css) {
+    auto* l = new EtichetaMasurata(text);
+    l->setObjectName(objectName);
+    l->setTextFormat(format);
+    nuante_.adauga([l, css = std::move(css)](const TonCarte& ton) { l->setStyleSheet(css(ton)); });
+    return l;
+}
+
+QLabel* PanouRaspuns::icon(std::function<QPixmap(const TonCarte&)> draw) {
+    auto* l = new QLabel;
+    nuante_.adauga([l, draw = std::move(draw)](const TonCarte& ton) {
+        const QPixmap pixmap = draw(ton);
+        l->setPixmap(pixmap);
+        l->setFixedSize(pixmap.deviceIndependentSize().toSize());
+    });
+    return l;
+}
+
 void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
-    const TonCarte ton = TonCarte::of(this);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
@@ -158,9 +163,7 @@ void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
             column->addSpacing(6);
             column->addWidget(explanationBlock());
         } else if (shown_ && shown_->legalReference) {
-            column->addWidget(label(
-                QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText,
-                QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name())));
+            column->addWidget(legalReference());
         }
         if (hasOwnVideo) {
             column->addSpacing(14);
@@ -173,69 +176,85 @@ void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
 
     if (shown_ && shown_->learned) {
         column->addSpacing(14);
-        auto* text =
-            label(QStringLiteral("notaInvatata"),
-                  QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."), Qt::PlainText,
-                  QStringLiteral("color: %1; font-weight: 600; font-size: 15px;").arg(ton.green().name()));
-        column->addWidget(
-            iconRow(iconLabel(Icon::pixmap(QStringLiteral("school"), ton.green(), 22, devicePixelRatioF())),
-                    text, 8));
+        auto* learned = text(QStringLiteral("notaInvatata"),
+                             QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."),
+                             Qt::PlainText, [](const TonCarte& ton) {
+                                 return QStringLiteral("color: %1; font-weight: 600; font-size: 15px;")
+                                     .arg(ton.green().name());
+                             });
+        const qreal dpr = devicePixelRatioF();
+        column->addWidget(iconRow(icon([dpr](const TonCarte& ton) {
+                                      return Icon::pixmap(QStringLiteral("school"), ton.green(), 22, dpr);
+                                  }),
+                                  learned, 8));
     }
 
     if (note_) {
         column->addSpacing(14);
-        auto* text = label(QStringLiteral("notaPanou"), withLineHeight(*note_, 1.45), Qt::RichText,
-                           QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name()));
-        column->addWidget(iconRow(
-            iconLabel(Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, devicePixelRatioF())), text, 10));
+        auto* note = text(QStringLiteral("notaPanou"), withLineHeight(*note_, 1.45), Qt::RichText,
+                          [](const TonCarte& ton) {
+                              return QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name());
+                          });
+        const qreal dpr = devicePixelRatioF();
+        column->addWidget(iconRow(icon([dpr](const TonCarte& ton) {
+                                      return Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, dpr);
+                                  }),
+                                  note, 10));
     }
     column->addStretch(1);
 }
 
 void PanouRaspuns::addVerdict(QVBoxLayout* column) {
-    const TonCarte ton = TonCarte::of(this);
-    const QColor colour = verdictColour();
-    const qreal dpr = devicePixelRatioF();
-    QPixmap icon;
-    QString word;
-    if (unanswered_) {
-        icon = minusCircle(colour, 28, dpr);
+    QString word = QStringLiteral("Greșit");
+    QString glyph = QStringLiteral("cancel");
+    if (unanswered_)
         word = QStringLiteral("Fără răspuns");
-    } else if (right_) {
-        icon = Icon::pixmap(QStringLiteral("check_circle"), colour, 28, dpr);
+    else if (right_) {
         word = QStringLiteral("Corect!");
-    } else {
-        icon = Icon::pixmap(QStringLiteral("cancel"), colour, 28, dpr);
-        word = QStringLiteral("Greșit");
+        glyph = QStringLiteral("check_circle");
     }
-    auto* verdict = label(QStringLiteral("verdict"), word, Qt::PlainText,
-                          QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
-                              .arg(colour.name(), Theme::kHeadingFamily));
-    column->addWidget(iconRow(iconLabel(icon), verdict, 10));
+    const bool unanswered = unanswered_;
+    const auto colour = [right = right_](const TonCarte& ton) { return right ? ton.green() : ton.red(); };
+    const qreal dpr = devicePixelRatioF();
+    auto* mark = icon([=](const TonCarte& ton) {
+        return unanswered ? minusCircle(colour(ton), 28, dpr) : Icon::pixmap(glyph, colour(ton), 28, dpr);
+    });
+    auto* verdict = text(QStringLiteral("verdict"), word, Qt::PlainText, [colour](const TonCarte& ton) {
+        return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
+            .arg(colour(ton).name(), Theme::kHeadingFamily);
+    });
+    column->addWidget(iconRow(mark, verdict, 10));
     if (!right_ && shown_ && shown_->correctAnswers) {
         column->addSpacing(6);
-        column->addWidget(label(QStringLiteral("raspunsCorect"),
-                                QStringLiteral("Răspunsul corect: <b>%1</b>")
-                                    .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()),
-                                Qt::RichText,
-                                QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name())));
+        column->addWidget(
+            text(QStringLiteral("raspunsCorect"),
+                 QStringLiteral("Răspunsul corect: <b>%1</b>")
+                     .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()),
+                 Qt::RichText, [](const TonCarte& ton) {
+                     return QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name());
+                 }));
     }
 }
 
 QWidget* PanouRaspuns::explanationBlock() {
-    const TonCarte ton = TonCarte::of(this);
     auto* block = new QWidget;
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(label(QStringLiteral("explicatie"), withLineHeight(*shown_->explanation, 1.5),
-                            Qt::RichText,
-                            QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name())));
+    column->addWidget(text(QStringLiteral("explicatie"), withLineHeight(*shown_->explanation, 1.5),
+                           Qt::RichText, [](const TonCarte& ton) {
+                               return QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name());
+                           }));
     if (shown_->legalReference)
-        column->addWidget(
-            label(QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText,
-                  QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name())));
+        column->addWidget(legalReference());
     return block;
+}
+
+QLabel* PanouRaspuns::legalReference() {
+    return text(
+        QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText, [](const TonCarte& ton) {
+            return QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name());
+        });
 }
 
 QWidget* PanouRaspuns::divider() {
@@ -244,16 +263,18 @@ QWidget* PanouRaspuns::divider() {
     column->setContentsMargins(0, 14, 0, 14);
     auto* rule = new QFrame;
     rule->setFixedHeight(1);
-    rule->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(TonCarte::of(this).neutralBorder().name()));
+    nuante_.adauga([rule](const TonCarte& ton) {
+        rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(ton.neutralBorder().name()));
+    });
     column->addWidget(rule);
     return line;
 }
 
-QWidget* PanouRaspuns::title(const QString& text) {
-    return label(QStringLiteral("titluPanou"), text, Qt::PlainText,
-                 QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 19px;")
-                     .arg(TonCarte::of(this).text().name(), Theme::kHeadingFamily));
+QWidget* PanouRaspuns::title(const QString& heading) {
+    return text(QStringLiteral("titluPanou"), heading, Qt::PlainText, [](const TonCarte& ton) {
+        return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 19px;")
+            .arg(ton.text().name(), Theme::kHeadingFamily);
+    });
 }
 
 QWidget* PanouRaspuns::iconRow(QWidget* icon, QWidget* text, int spacing) {
@@ -278,4 +299,10 @@ void PanouRaspuns::paintEvent(QPaintEvent*) {
     p.setPen(QPen(border, width));
     p.setBrush(ton.surface());
     p.drawRoundedRect(frame, kRadius, kRadius);
+}
+
+void PanouRaspuns::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        nuante_.urmeaza();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "components/question_card/nuante_carte.h"
 #include "components/question_card/raspuns_aratat.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <optional>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RepereRaspuns;
@@ -37,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build(VideoGrila* videoTile, RepereRaspuns* anchors);
@@ -45,6 +48,10 @@ private:
     QWidget* divider();
     QWidget* title(const QString& text);
     QWidget* iconRow(QWidget* icon, QWidget* text, int spacing);
+    QLabel* text(const QString& objectName, const QString& text, Qt::TextFormat format,
+                 std::function<QString(const TonCarte&)> css);
+    QLabel* icon(std::function<QPixmap(const TonCarte&)> draw);
+    QLabel* legalReference();
 
     std::optional<RaspunsAratat> shown_;
     bool unanswered_;
@@ -55,4 +62,5 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     TaburiRaspuns* taburi_ = nullptr;
+    NuanteCarte nuante_;
 };

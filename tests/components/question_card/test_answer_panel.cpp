@@ -1,12 +1,19 @@
+#include "api/api.h"
 #include "components/question_card/butoane_repere.h"
 #include "components/question_card/panou_raspuns.h"
 #include "components/question_card/repere_raspuns.h"
 #include "components/question_card/tab_raspuns.h"
 #include "components/question_card/taburi_raspuns.h"
+#include "components/test_layout/zona_alba.h"
 #include "components/video_youtube/video_grila.h"
+#include "state/app_scope.h"
+#include "state/app_state.h"
+#include "state/velmora_app.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -35,6 +42,7 @@ private Q_SLOTS:
     void tabsReleaseOnlyTheirOwnChooser();
     void anchorButtonSelectsVideoTabThenScrolls();
     void noAnchorButtonsWithoutContent();
+    void partsTakeTheToneOfTheLightZone();
 };
 
 void TestAnswerPanel::verdict_data() {
@@ -161,6 +169,54 @@ void TestAnswerPanel::noAnchorButtonsWithoutContent() {
     ButoaneRepere explanationOnly(&anchors, true, false);
     QCOMPARE(explanationOnly.findChildren<QToolButton*>().size(), 1);
     QCOMPARE(explanationOnly.findChild<QToolButton*>()->toolTip(), QStringLiteral("Vezi explicația"));
+}
+
+// Built before it is placed, as the pages build it: in the "mixt" theme the panel and the card's
+// anchor buttons take the light tone once they are in the light zone, and the dark one again
+// when the zone goes away.
+void TestAnswerPanel::partsTakeTheToneOfTheLightZone() {
+    const Theme& dark = VelmoraApp::theme(true);
+    QApplication::setPalette(dark.palette());
+    qApp->setStyleSheet(dark.styleSheet());
+    const auto restore = qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    });
+    AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
+    state.tema = AppState::kTemaMixt;
+    QWidget window;
+    AppScope::install(&window, &state);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    new ZonaAlba(holder, &window);
+    window.show();
+
+    RaspunsAratat shown{
+        false, QStringLiteral("B"), QStringLiteral("Semnul obligă la oprire."), QStringLiteral("Art. 57"),
+        false, std::nullopt};
+    auto* panel = new PanouRaspuns(shown, false, QStringLiteral("Notă"), nullptr, nullptr);
+    auto* anchors = new ButoaneRepere(nullptr, true, false);
+    const auto colourOf = [](const QWidget* root, const char* name) {
+        return root->findChild<QWidget*>(QString::fromLatin1(name))->styleSheet();
+    };
+    QVERIFY(colourOf(panel, "raspunsCorect").contains(TonCarte{true}.text().name()));
+    column->addWidget(panel);
+    column->addWidget(anchors);
+
+    const TonCarte light{false};
+    QTRY_VERIFY(colourOf(panel, "raspunsCorect").contains(light.text().name()));
+    QVERIFY(colourOf(panel, "explicatie").contains(light.muted().name()));
+    QVERIFY(colourOf(panel, "referintaLegala").contains(light.muted().name()));
+    QVERIFY(colourOf(panel, "notaPanou").contains(light.muted().name()));
+    QVERIFY(colourOf(panel, "verdict").contains(light.red().name()));
+    QVERIFY(colourOf(anchors, "veziExplicatia").contains(light.blueTint().name()));
+
+    state.tema = AppState::kTemaIntunecat;
+    state.notify();
+    const TonCarte darkTone{true};
+    QTRY_VERIFY(colourOf(panel, "raspunsCorect").contains(darkTone.text().name()));
+    QVERIFY(colourOf(panel, "verdict").contains(darkTone.red().name()));
+    QVERIFY(colourOf(anchors, "veziExplicatia").contains(darkTone.blueTint().name()));
 }
 
 QTEST_MAIN(TestAnswerPanel)
