@@ -37,8 +37,7 @@ CarteIntrebare::CarteIntrebare(const QString& heading, std::optional<QString> ta
     auto* row = new QHBoxLayout(headingRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(heading_, 1);
-    if (tagText)
-        row->addWidget(new EtichetaCarte(*tagText, tagColour, headingRow_), 0, Qt::AlignVCenter);
+    setTag(std::move(tagText), tagColour);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
@@ -54,6 +53,33 @@ CarteIntrebare::CarteIntrebare(const QString& heading, std::optional<QString> ta
 void CarteIntrebare::setAnswerState(QSet<QString> selected, QuestionCard::OnChoose onChoose,
                                     std::optional<QString> correctAnswers) {
     card_->setAnswerState(std::move(selected), std::move(onChoose), std::move(correctAnswers));
+}
+
+void CarteIntrebare::setQuestion(const QString& heading, std::optional<QString> tagText,
+                                 std::optional<QColor> tagColour, QuestionView question,
+                                 QSet<QString> selected, QuestionCard::OnChoose onChoose,
+                                 std::optional<QString> correctAnswers, QWidget* actions) {
+    hasPicture_ = question.imageUrl().has_value();
+    heading_->setText(heading);
+    setTag(std::move(tagText), tagColour);
+    card_->setQuestion(std::move(question), actions);
+    card_->setAnswerState(std::move(selected), std::move(onChoose), std::move(correctAnswers));
+    arrange();
+}
+
+void CarteIntrebare::setTag(std::optional<QString> text, std::optional<QColor> colour) {
+    if (!text) {
+        delete tag_;
+        tag_ = nullptr;
+        return;
+    }
+    if (tag_) {
+        tag_->setText(*text);
+        tag_->setColour(colour);
+        return;
+    }
+    tag_ = new EtichetaCarte(*text, colour, headingRow_);
+    static_cast<QHBoxLayout*>(headingRow_->layout())->addWidget(tag_, 0, Qt::AlignVCenter);
 }
 
 void CarteIntrebare::arrange() {

@@ -24,6 +24,10 @@ public:
     QWidget* headingRow() const { return headingRow_; }
     void setAnswerState(QSet<QString> selected, QuestionCard::OnChoose onChoose,
                         std::optional<QString> correctAnswers);
+    // Shows another question in this card, as the constructor would have built it.
+    void setQuestion(const QString& heading, std::optional<QString> tagText, std::optional<QColor> tagColour,
+                     QuestionView question, QSet<QString> selected, QuestionCard::OnChoose onChoose,
+                     std::optional<QString> correctAnswers, QWidget* actions);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,10 +36,12 @@ protected:
 
 private:
     void arrange();
+    void setTag(std::optional<QString> text, std::optional<QColor> colour);
 
     bool hasPicture_;
     QWidget* headingRow_;
     QLabel* heading_;
+    EtichetaCarte* tag_ = nullptr;
     QuestionCard* card_;
     bool narrow_ = false;
 };

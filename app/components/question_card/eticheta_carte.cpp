@@ -20,6 +20,11 @@ EtichetaCarte::EtichetaCarte(const QString& text, std::optional<QColor> colour, 
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 
+void EtichetaCarte::setColour(std::optional<QColor> colour) {
+    colour_ = colour;
+    update();
+}
+
 QColor EtichetaCarte::colour() const {
     return colour_.value_or(TonCarte::of(this).blue());
 }

@@ -12,6 +12,7 @@ class EtichetaCarte : public QLabel {
 public:
     EtichetaCarte(const QString& text, std::optional<QColor> colour, QWidget* parent = nullptr);
 
+    void setColour(std::optional<QColor> colour);
     // The box colour as drawn now.
     QColor colour() const;
 

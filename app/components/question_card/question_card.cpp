@@ -58,16 +58,51 @@ QuestionCard::QuestionCard(QuestionView question, QSet<QString> selected, OnChoo
     hint_->setWordWrap(true);
     if (actions_)
         actions_->setParent(this);
+    setVariants();
+    updateVariants();
+    arrange();
+    PozaMarita::follow(this, [this] { arrange(); });
+}
 
+void QuestionCard::setQuestion(QuestionView question, QWidget* actions) {
+    if (question.imageUrl() != question_.imageUrl()) {
+        delete pictureBlock_;
+        pictureBlock_ = nullptr;
+        poza_ = nullptr;
+    }
+    question_ = std::move(question);
+    if (actions != actions_) {
+        if (actions_) {
+            actions_->hide();
+            actions_->deleteLater();
+        }
+        actions_ = actions;
+        if (actions_)
+            actions_->setParent(this);
+    }
+    setVariants();
+    arrange();
+}
+
+// One variant box per option, reusing the boxes there are.
+void QuestionCard::setVariants() {
     const QMap<QString, QString> options = question_.options();
-    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+    while (variante_.size() > options.size()) {
+        Varianta* extra = variante_.takeLast();
+        variantsColumn_->removeWidget(extra);
+        extra->hide();
+        extra->deleteLater();
+    }
+    qsizetype i = 0;
+    for (auto it = options.cbegin(); it != options.cend(); ++it, ++i) {
+        if (i < variante_.size()) {
+            variante_[i]->setOption(it.key(), it.value());
+            continue;
+        }
         auto* variant = new Varianta(it.key(), it.value(), false, {}, std::nullopt, variantsBox_);
         variantsColumn_->addWidget(variant);
         variante_.append(variant);
     }
-    updateVariants();
-    arrange();
-    PozaMarita::follow(this, [this] { arrange(); });
 }
 
 std::optional<bool> QuestionCard::verdict(const QString& letter, const QSet<QString>& selected,

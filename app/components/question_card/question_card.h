@@ -27,6 +27,9 @@ public:
                  std::optional<QString> correctAnswers, qreal maxPictureHeight, QWidget* actions, bool fill,
                  QWidget* parent = nullptr);
 
+    // Shows another question in the same widgets (a page moving on builds no new card); the old
+    // actions row goes once the current event is over, as one of its buttons may have asked this.
+    void setQuestion(QuestionView question, QWidget* actions);
     // Updates selection, choice and verdicts in place, keeping hover and the loaded picture.
     void setAnswerState(QSet<QString> selected, OnChoose onChoose, std::optional<QString> correctAnswers);
 
@@ -48,6 +51,7 @@ protected:
 
 private:
     void arrange();
+    void setVariants();
     void updateVariants();
 
     QuestionView question_;

@@ -30,10 +30,8 @@ Varianta::Varianta(QString letter, QString text, bool selected, std::function<vo
     , text_(new EtichetaMasurata(text, this))
     , letterBox_(new QWidget(this))
     , icon_(new QLabel(this)) {
-    setObjectName(QStringLiteral("varianta") + letter_);
     setCheckable(true);
-    setAccessibleName(letter_ + QStringLiteral(". ") + text);
-    setText(text);
+    setOption(letter_, text);
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
     for (QWidget* child : {static_cast<QWidget*>(text_), letterBox_, static_cast<QWidget*>(icon_)})
@@ -59,6 +57,14 @@ Varianta::Varianta(QString letter, QString text, bool selected, std::function<vo
     });
     applySizes();
     setInputs(selected, std::move(onTap), verdict);
+}
+
+void Varianta::setOption(QString letter, const QString& text) {
+    letter_ = std::move(letter);
+    setObjectName(QStringLiteral("varianta") + letter_);
+    setAccessibleName(letter_ + QStringLiteral(". ") + text);
+    setText(text);
+    text_->setText(text);
 }
 
 void Varianta::setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict) {

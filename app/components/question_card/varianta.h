@@ -29,6 +29,8 @@ public:
     Varianta(QString letter, QString text, bool selected, std::function<void()> onTap,
              std::optional<bool> verdict, QWidget* parent = nullptr);
 
+    // Shows another option in this box, as a card reused for the next question does.
+    void setOption(QString letter, const QString& text);
     // Updates the inputs in place (the hover state is kept).
     void setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict);
 

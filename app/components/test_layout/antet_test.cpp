@@ -20,28 +20,23 @@ QString css(const QColor& colour, const QString& rest) {
 
 AntetTest::AntetTest(const QString& titlu, const QString& subtitlu, const std::optional<QString>& descriere,
                      QWidget* parent)
-    : QWidget(parent)
-    , titlu_(titlu)
-    , subtitlu_(subtitlu)
-    , descriere_(descriere) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("antetTest"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    title_ = new EtichetaMasurata(titlu, this);
+    title_ = new EtichetaMasurata({}, this);
     title_->setObjectName(QStringLiteral("antetTitlu"));
     title_->setWordWrap(true);
-    subtitle_ = new EtichetaMasurata(subtitlu, this);
+    subtitle_ = new EtichetaMasurata({}, this);
     subtitle_->setObjectName(QStringLiteral("antetSubtitlu"));
     subtitle_->setWordWrap(true);
     line_ = new EtichetaLimitata(1, 1.3, this);
     line_->setObjectName(QStringLiteral("antetRand"));
     description_ = new EtichetaLimitata(2, 1.4, this);
     description_->setObjectName(QStringLiteral("antetDescriere"));
-    description_->setText(descriere.value_or(QString()));
-    description_->setVisible(descriere.has_value());
 
     underTitle_ = new QSpacerItem(0, 2, QSizePolicy::Minimum, QSizePolicy::Fixed);
     aboveDescription_ = new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -51,6 +46,18 @@ AntetTest::AntetTest(const QString& titlu, const QString& subtitlu, const std::o
     column->addWidget(line_);
     column->addItem(aboveDescription_);
     column->addWidget(description_);
+    setTexte(titlu, subtitlu, descriere);
+}
+
+void AntetTest::setTexte(const QString& titlu, const QString& subtitlu,
+                         const std::optional<QString>& descriere) {
+    titlu_ = titlu;
+    subtitlu_ = subtitlu;
+    descriere_ = descriere;
+    title_->setText(titlu);
+    subtitle_->setText(subtitlu);
+    description_->setText(descriere.value_or(QString()));
+    description_->setVisible(descriere.has_value());
     render();
 }
 

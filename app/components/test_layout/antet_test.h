@@ -16,6 +16,8 @@ public:
     AntetTest(const QString& titlu, const QString& subtitlu, const std::optional<QString>& descriere,
               QWidget* parent = nullptr);
 
+    // Shows other texts in the same header, as a page moving on does.
+    void setTexte(const QString& titlu, const QString& subtitlu, const std::optional<QString>& descriere);
     void setIngust(bool ingust);
     bool ingust() const { return ingust_; }
 

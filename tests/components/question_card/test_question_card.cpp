@@ -28,6 +28,36 @@ QuestionView question(bool withPicture) {
     return QuestionView(data);
 }
 
+// A question with the given options (letter → text) and an optional picture.
+QuestionView question(int id, const QMap<QString, QString>& options, bool withPicture) {
+    QJsonObject choices;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        choices.insert(it.key(), it.value());
+    QJsonObject data{{QStringLiteral("id"), id},
+                     {QStringLiteral("text"), QStringLiteral("Întrebarea %1").arg(id)},
+                     {QStringLiteral("options"), choices}};
+    if (withPicture)
+        data.insert(QStringLiteral("imageUrl"), QStringLiteral("/img/%1.png").arg(id));
+    return QuestionView(data);
+}
+
+// What a user sees of a card: heading, tag, picture, text and each variant with its state.
+QStringList seen(CarteIntrebare* card) {
+    QStringList parts{card->headingRow()->findChild<QLabel*>(QStringLiteral("titluCarte"))->text()};
+    for (auto* tag : card->findChildren<QLabel*>(QStringLiteral("etichetaCarte")))
+        parts << QStringLiteral("tag ") + tag->text();
+    parts << QStringLiteral("picture %1 first %2")
+                 .arg(card->card()->poza() != nullptr)
+                 .arg(card->card()->pictureFirst());
+    parts << card->card()->findChild<QLabel*>(QStringLiteral("textIntrebare"))->text();
+    for (Varianta* v : card->card()->variante())
+        parts << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(v->objectName(), v->accessibleName(), v->text())
+                     .arg(int(v->stare()))
+                     .arg(v->isEnabled());
+    return parts;
+}
+
 QSet<QString> letters(const QString& text) {
     return literele(text);
 }
@@ -56,6 +86,8 @@ private Q_SLOTS:
     void stretchedPictureLearnsRatio();
     void noNaturalHeightWhileActive();
     void pictureFollowsImageFirstScope();
+    void reusedCardMatchesAFreshOne_data();
+    void reusedCardMatchesAFreshOne();
 };
 
 void TestQuestionCard::letterHelpers() {
@@ -298,6 +330,65 @@ void TestQuestionCard::pictureFollowsImageFirstScope() {
     QVERIFY(!plain->pictureFirst());
     QVERIFY(plain->hint()->isVisible());
     QVERIFY(!qobject_cast<PozaIntinsa*>(plain->poza()));
+}
+
+using Options = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Options)
+
+void TestQuestionCard::reusedCardMatchesAFreshOne_data() {
+    QTest::addColumn<Options>("before");
+    QTest::addColumn<bool>("beforePicture");
+    QTest::addColumn<Options>("after");
+    QTest::addColumn<bool>("afterPicture");
+    QTest::addColumn<std::optional<QString>>("tag");
+    QTest::addColumn<std::optional<QString>>("correct");
+    const Options three{{"A", "Stop"}, {"B", "Cedează"}, {"C", "Ocolire"}};
+    const Options two{{"A", "Da"}, {"B", "Nu"}};
+    const Options four{{"A", "Unu"}, {"B", "Doi"}, {"C", "Trei"}, {"D", "Patru"}};
+    QTest::newRow("fewer options, a picture comes, verdicts")
+        << three << false << two << true << std::optional<QString>() << std::optional<QString>("B");
+    QTest::newRow("more options, the picture goes, a tag comes")
+        << two << true << four << false << std::optional<QString>("Categoria B") << std::optional<QString>();
+    QTest::newRow("another picture, same options")
+        << three << true << three << true << std::optional<QString>("Categoria C")
+        << std::optional<QString>();
+}
+
+// A page moving on fills its card with the next question: it must look as a new card would.
+void TestQuestionCard::reusedCardMatchesAFreshOne() {
+    QFETCH(Options, before);
+    QFETCH(bool, beforePicture);
+    QFETCH(Options, after);
+    QFETCH(bool, afterPicture);
+    QFETCH(std::optional<QString>, tag);
+    QFETCH(std::optional<QString>, correct);
+    QWidget window;
+    window.resize(1200, 900);
+    auto* column = new QVBoxLayout(&window);
+    PozaMarita scope(&window);
+    scope.setFlags({true, afterPicture});
+    const QuestionCard::OnChoose choose = [](const QString&) {};
+    const QSet<QString> selected{QStringLiteral("A")};
+    auto* oldActions = new QWidget;
+    auto* reused = new CarteIntrebare(QStringLiteral("Întrebarea 1 din 26"), QStringLiteral("Categoria B"),
+                                      QColor(Qt::red), question(1, before, beforePicture), {}, choose,
+                                      std::nullopt, oldActions);
+    column->addWidget(reused);
+    window.show();
+    QPointer<QWidget> previousActions = oldActions;
+    auto* newActions = new QWidget;
+    reused->setQuestion(QStringLiteral("Întrebarea 2 din 26"), tag, std::nullopt,
+                        question(2, after, afterPicture), selected,
+                        correct ? QuestionCard::OnChoose() : choose, correct, newActions);
+    auto* fresh = new CarteIntrebare(QStringLiteral("Întrebarea 2 din 26"), tag, std::nullopt,
+                                     question(2, after, afterPicture), selected,
+                                     correct ? QuestionCard::OnChoose() : choose, correct, new QWidget);
+    column->addWidget(fresh);
+    QTRY_VERIFY(fresh->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(seen(reused), seen(fresh));
+    QVERIFY(!previousActions);
+    QCOMPARE(newActions->parentWidget(), reused->card());
 }
 
 QTEST_MAIN(TestQuestionCard)
