@@ -1,6 +1,8 @@
 // Simulated candidates on loopback: each creates an exam simulation of category B and answers all
 // its questions. Prints answers per second and latencies at several concurrencies, the database
 // size as answers accumulate, and the progress request's latency as one user's answers grow.
+#include "child_process.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,48 +16,20 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
+using velmora::testing::ChildProcess;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(std::vector<std::string> args, pid_t* keep = nullptr) {
-    int out[2];
-    if (::pipe(out) != 0)
-        throw std::runtime_error("pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::vector<char*> argv;
-        args.insert(args.begin(), VELMORA_SERVER_PROGRAM);
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    FILE* in = ::fdopen(out[0], "r");
-    char line[4096] = {};
-    if (!std::fgets(line, sizeof line, in))
+std::string firstLine(ChildProcess& program) {
+    auto text = program.line();
+    if (text.empty())
         throw std::runtime_error("velmora-server printed nothing");
-    std::string text = line;
-    text.erase(text.find_last_not_of("\r\n") + 1);
-    if (keep) {
-        *keep = pid; // the server goes on; its output is not read any more
-    } else {
-        std::fclose(in);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
     return text;
 }
 
@@ -206,11 +180,16 @@ int main(int argc, char** argv) {
     constexpr std::size_t maxCandidates = 64;
 
     std::vector<std::string> refresh;
-    for (std::size_t i = 0; i <= maxCandidates; ++i)
-        refresh.push_back(run({"--data", data.string(), "create-passwordless-user",
-                               "candidat" + std::to_string(i) + "@example.test", "Candidat"}));
-    pid_t server = 0;
-    const auto listening = run({"--data", data.string(), "--listen", "127.0.0.1:0"}, &server);
+    for (std::size_t i = 0; i <= maxCandidates; ++i) {
+        ChildProcess cli(VELMORA_SERVER_PROGRAM,
+                         {"--data", data.string(), "create-passwordless-user",
+                          "candidat" + std::to_string(i) + "@example.test", "Candidat"});
+        refresh.push_back(firstLine(cli));
+        cli.wait();
+    }
+    // The server goes on; its output is not read after this line.
+    ChildProcess server(VELMORA_SERVER_PROGRAM, {"--data", data.string(), "--listen", "127.0.0.1:0"});
+    const auto listening = firstLine(server);
     Bench bench;
     bench.port = std::stoi(listening.substr(listening.rfind(':') + 1));
     std::vector<std::string> tokens;
@@ -247,9 +226,7 @@ int main(int argc, char** argv) {
                     (long long)bench.answers.load(), double(sizeOf(data / "velmora.db")) / 1e6,
                     double(sizeOf(data / "velmora.db-wal")) / 1e6);
     }
-    kill(server, SIGTERM);
-    int status = 0;
-    waitpid(server, &status, 0);
+    server.kill(SIGTERM);
     fs::remove_all(data);
     return 0;
 }

@@ -1,6 +1,9 @@
+#include "child_process.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -8,72 +11,14 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
+using velmora::testing::ChildProcess;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The velmora-server program as a child process, with its standard output read through a pipe.
-class ServerProcess {
-public:
-    explicit ServerProcess(std::vector<std::string> args) {
-        int out[2];
-        if (::pipe(out) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that aborted
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> argv;
-            args.insert(args.begin(), VELMORA_SERVER_PROGRAM);
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        output_ = ::fdopen(out[0], "r");
-    }
-    ~ServerProcess() {
-        if (pid_ > 0)
-            kill(SIGKILL);
-        if (output_)
-            std::fclose(output_);
-    }
-    // The next line the program printed, without its end; empty at the end of the output.
-    std::string line() {
-        char buffer[4096];
-        if (!std::fgets(buffer, sizeof buffer, output_))
-            return {};
-        std::string text = buffer;
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
-    int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-    void kill(int signal) {
-        ::kill(pid_, signal);
-        wait();
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* output_ = nullptr;
-};
 
 class CrashTest : public ::testing::Test {
 protected:
@@ -84,8 +29,9 @@ protected:
     ~CrashTest() override { fs::remove_all(dataDir); }
 
     // Starts the server on a free port; answers that port.
-    std::unique_ptr<ServerProcess> serve(int& port) {
-        auto server = std::make_unique<ServerProcess>(
+    std::unique_ptr<ChildProcess> serve(int& port) {
+        auto server = std::make_unique<ChildProcess>(
+            VELMORA_SERVER_PROGRAM,
             std::vector<std::string>{"--data", dataDir.string(), "--listen", "127.0.0.1:0"});
         const std::string prefix = "velmora-server listening on http://127.0.0.1:";
         for (auto text = server->line(); !text.empty(); text = server->line()) {
@@ -109,8 +55,8 @@ struct Acknowledged {
 TEST_F(CrashTest, EveryAcknowledgedAnswerSurvivesAKill) {
     std::string refresh;
     {
-        ServerProcess cli(
-            {"--data", dataDir.string(), "create-passwordless-user", "ana@example.test", "Ana"});
+        ChildProcess cli(VELMORA_SERVER_PROGRAM,
+                         {"--data", dataDir.string(), "create-passwordless-user", "ana@example.test", "Ana"});
         refresh = cli.line();
         ASSERT_EQ(cli.wait(), 0);
     }
