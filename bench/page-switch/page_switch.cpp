@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -35,6 +36,14 @@ long residentKiB() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// CPU time of this thread in milliseconds: unlike the wall clock, it does not count the time other
+// programs on a busy machine take from it.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 template <class Ready> bool waitFor(Ready ready) {
@@ -69,6 +78,12 @@ QCoro::Task<> createExam(AppState* state, std::optional<QJsonObject>* created) {
     const QJsonObject body{{"category", "B"}, {"mode", "simulare"}};
     const QJsonValue answer = co_await state->api().post(QStringLiteral("/api/exams"), body);
     *created = answer.toObject();
+}
+
+void report(const char* what, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    std::printf("%s per move: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", what, times[times.size() / 2],
+                times[times.size() * 95 / 100], times.back());
 }
 
 } // namespace
@@ -110,8 +125,12 @@ int main(int argc, char** argv) {
     const long afterFirst = residentKiB();
     const qsizetype widgetsAfterFirst = QApplication::allWidgets().size();
 
+    // Every question and both arrangements seen once: caches are warm from here on.
+    long afterFirstPass = -1;
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     ms.reserve(kMoves);
+    cpuMs.reserve(kMoves);
     QElapsedTimer timer;
     for (int move = 0; move < kMoves; ++move) {
         // Forward to the last question, then back to the first with "Înapoi", and so on.
@@ -120,23 +139,27 @@ int main(int argc, char** argv) {
             visibleButton(exam, forward ? QStringLiteral("inainte") : QStringLiteral("inapoi"));
         if (!button || !button->isEnabled())
             qFatal("no navigation button at move %d", move);
+        const double cpuStart = threadCpuMs();
         timer.start();
         button->click();
         settle(&window);
         ms.push_back(timer.nsecsElapsed() / 1e6);
+        cpuMs.push_back(threadCpuMs() - cpuStart);
+        if (move == count - 2)
+            afterFirstPass = residentKiB();
     }
     const long afterMoves = residentKiB();
     const qsizetype widgetsAfterMoves = QApplication::allWidgets().size();
 
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
     std::printf("questions in the exam: %d\n", count);
     std::printf("moves: %d at 1280x800\n", kMoves);
-    std::printf("median: %.2f ms\n", sorted[sorted.size() / 2]);
-    std::printf("p95: %.2f ms\n", sorted[sorted.size() * 95 / 100]);
-    std::printf("worst: %.2f ms\n", sorted.back());
+    report("wall time", ms);
+    report("CPU time", cpuMs);
     std::printf("resident after the first question: %ld KiB\n", afterFirst);
-    std::printf("resident after the moves: %ld KiB (%+ld KiB)\n", afterMoves, afterMoves - afterFirst);
+    std::printf("resident after every question was seen once: %ld KiB (%+ld KiB)\n", afterFirstPass,
+                afterFirstPass - afterFirst);
+    std::printf("resident after the moves: %ld KiB (%+ld KiB; %+ld KiB since every question was seen)\n",
+                afterMoves, afterMoves - afterFirst, afterMoves - afterFirstPass);
     std::printf("widgets after the first question: %lld, after the moves: %lld\n",
                 qlonglong(widgetsAfterFirst), qlonglong(widgetsAfterMoves));
     return 0;

@@ -1,11 +1,14 @@
 #include "components/design/icon.h"
 
 #include <QAbstractButton>
+#include <QCache>
 #include <QEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace {
+
+constexpr int kIconsKept = 256;
 
 QString resourcePath(const QString& name, Icon::Style style) {
     const auto folder = style == Icon::Style::Filled ? QStringLiteral("filled") : QStringLiteral("outlined");
@@ -29,12 +32,24 @@ QPixmap Icon::pixmap(const QString& name, const QColor& colour, int size, qreal 
     return out;
 }
 
+// The same icon object for the same look: buttons built anew on every page (a test's actions row)
+// then share their pixmaps, and the pixmaps Qt derives from an icon and keeps in its pixmap cache
+// are made once instead of for every new button.
 QIcon Icon::icon(const QString& name, const QColor& colour, int size, qreal devicePixelRatio, Style style) {
+    static QCache<QString, QIcon> made(kIconsKept);
+    const QString key = QStringLiteral("%1:%2:%3:%4:%5")
+                            .arg(name, colour.name(QColor::HexArgb))
+                            .arg(size)
+                            .arg(devicePixelRatio)
+                            .arg(int(style));
+    if (const QIcon* known = made.object(key))
+        return *known;
     QIcon icon;
     icon.addPixmap(pixmap(name, colour, size, devicePixelRatio, style));
     QColor disabled = colour;
     disabled.setAlphaF(colour.alphaF() * 0.38);
     icon.addPixmap(pixmap(name, disabled, size, devicePixelRatio, style), QIcon::Disabled);
+    made.insert(key, new QIcon(icon));
     return icon;
 }
 
