@@ -7,7 +7,6 @@
 #include "components/design/icon.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/auth/tinted_icon.h"
 #include "state/app_scope.h"
 
 #include <QEvent>
@@ -27,13 +26,13 @@ QString accountEmail(const AppState& state) {
 }
 
 QPushButton* actionButton(const QString& objectName, const QString& text, const QString& variant,
-                          TintedIcon::Glyph glyph, QPalette::ColorRole iconRole, QWidget* parent) {
+                          const QString& icon, QPalette::ColorRole iconRole, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(objectName);
     if (!variant.isEmpty())
         b->setProperty("variant", variant);
     b->setCursor(Qt::PointingHandCursor);
-    TintedIcon::apply(b, glyph, iconRole);
+    Icon::apply(b, icon, iconRole, 20);
     return b;
 }
 
@@ -92,18 +91,18 @@ ConfirmEmailScreen::ConfirmEmailScreen(QWidget* parent)
     page->addSpacing(24);
 
     checked_ = actionButton(QStringLiteral("checked"), QStringLiteral("Am confirmat"), {},
-                            TintedIcon::Glyph::Check, QPalette::HighlightedText, page);
+                            QStringLiteral("check"), QPalette::HighlightedText, page);
     connect(checked_, &QPushButton::clicked, this, [this] { run([this] { return checked(); }); });
     page->addWidget(checked_, 0, Qt::AlignLeft);
     page->addSpacing(10);
     resend_ = actionButton(QStringLiteral("resend"), QStringLiteral("Retrimite emailul"),
-                           QStringLiteral("outlined"), TintedIcon::Glyph::Send, QPalette::Highlight, page);
+                           QStringLiteral("outlined"), QStringLiteral("send"), QPalette::Highlight, page);
     connect(resend_, &QPushButton::clicked, this, [this] { run([this] { return resend(); }); });
     page->addWidget(resend_, 0, Qt::AlignLeft);
     page->addSpacing(6);
     changeEmail_ =
         actionButton(QStringLiteral("changeEmail"), QStringLiteral("Am bătut greșit adresa: schimbă emailul"),
-                     QStringLiteral("text"), TintedIcon::Glyph::Edit, QPalette::Highlight, page);
+                     QStringLiteral("text"), QStringLiteral("edit"), QPalette::Highlight, page);
     connect(changeEmail_, &QPushButton::clicked, this, &ConfirmEmailScreen::changeEmail);
     page->addWidget(changeEmail_, 0, Qt::AlignLeft);
     page->addSpacing(16);
@@ -129,8 +128,8 @@ void ConfirmEmailScreen::changeEvent(QEvent* event) {
 }
 
 void ConfirmEmailScreen::paintLetter() {
-    letter_->setPixmap(TintedIcon::pixmap(TintedIcon::Glyph::UnreadMail, palette().color(QPalette::Highlight),
-                                          72, devicePixelRatioF()));
+    letter_->setPixmap(Icon::pixmap(QStringLiteral("mark_email_unread"), palette().color(QPalette::Highlight),
+                                    72, devicePixelRatioF(), Icon::Style::Filled));
 }
 
 void ConfirmEmailScreen::refresh() {

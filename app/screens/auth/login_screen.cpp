@@ -13,7 +13,6 @@
 #include "platform/url_opener.h"
 #include "screens/auth/banda_drum.h"
 #include "screens/auth/panou_drum.h"
-#include "screens/auth/tinted_icon.h"
 #include "screens/auth/two_factor_screen.h"
 #include "screens/trial/trial_start_screen.h"
 #include "state/app_scope.h"
@@ -169,7 +168,7 @@ QWidget* LoginScreen::buildForm() {
 
     auto* guest = button(QStringLiteral("guestTest"), QStringLiteral("outlined"), form_);
     guest->setText(QStringLiteral("Testul gratuit al zilei, fără cont"));
-    TintedIcon::apply(guest, TintedIcon::Glyph::Play, QPalette::Highlight, 22);
+    Icon::apply(guest, QStringLiteral("play_arrow"), QPalette::Highlight, 22);
     connect(guest, &QPushButton::clicked, this, &LoginScreen::openGuestTest);
     form_->addWidget(guest);
     form_->addSpacing(22);

@@ -1,9 +1,9 @@
 #include "screens/auth/panou_drum.h"
 
+#include "components/design/icon.h"
 #include "components/design/placuta.h"
 #include "components/design/sigla.h"
 #include "screens/auth/road_photo.h"
-#include "screens/auth/tinted_icon.h"
 #include "state/theme.h"
 
 #include <QEvent>
@@ -33,8 +33,8 @@ QWidget* featureLine(const QString& text, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto* mark = new QLabel(line);
-    mark->setPixmap(TintedIcon::pixmap(TintedIcon::Glyph::CheckCircle, QColor::fromRgb(kAmber), 24,
-                                       parent->devicePixelRatioF()));
+    mark->setPixmap(Icon::pixmap(QStringLiteral("check_circle"), QColor::fromRgb(kAmber), 24,
+                                 parent->devicePixelRatioF(), Icon::Style::Filled));
     layout->addWidget(mark, 0, Qt::AlignTop);
     layout->addWidget(whiteLabel(text, Theme::kBodyFamily, 18, 500, line), 1);
     return line;
