@@ -1,21 +1,19 @@
+#include "answer_key.h"
 #include "api/await_task.h"
 #include "api/exam_view.h"
+#include "client_test_main.h"
+#include "client_window.h"
 #include "components/common/confirm_dialog.h"
 #include "components/question_card/panou_raspuns.h"
 #include "components/test_layout/asezare_test.h"
 #include "components/test_layout/tablou_test.h"
-#include "exam_client.h"
-#include "platform/secure_store.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/intrebarile_testului.h"
 #include "screens/exam/result_screen.h"
 #include "screens/exam/revizie_intrebari.h"
 #include "screens/exam/test_launcher.h"
 #include "server_process.h"
-#include "state/theme.h"
-#include "velmora_secure_storage_plugin.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -55,7 +53,7 @@ private:
     QHash<int, QString> correct;
 
     // Chooses the letters on the exam page and sends them.
-    void answerOnPage(ExamClient& c, const QString& letters) {
+    void answerOnPage(ClientWindow& c, const QString& letters) {
         for (QChar letter : letters)
             c.click(QStringLiteral("varianta") + letter);
         c.click(QStringLiteral("send"));
@@ -68,11 +66,7 @@ private Q_SLOTS:
         QVERIFY(!correct.isEmpty());
     }
 
-    void init() {
-        SecureStore keychain;
-        for (const char* key : {"vl_prod_refresh_token", "vl_prod_trusted_device", "vl_prod_pref_categorie"})
-            awaitTask(keychain.remove(QString::fromLatin1(key)));
-    }
+    void init() { forgetStoredData(); }
 
     // A whole simulation answered on the page: every answer right passes; five wrong answers
     // fail it at once, the service ending the exam with the fifth.
@@ -94,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(cell(exam, QStringLiteral("Rămase")), QString::number(n));
         int sent = 0;
         while (c->top<ExamScreen>() == exam) {
-            const int id = exam->session().current().question().id();
+            const int id = exam->session().current().id();
             QVERIFY(correct.contains(id));
             answerOnPage(*c, sent < wrong ? wrongAnswer(correct.value(id)) : correct.value(id));
             ++sent;
@@ -193,12 +187,6 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Theme::loadFonts();
-    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
-            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
-        return 1;
-    TestExamFlow test;
-    return QTest::qExec(&test, argc, argv);
+    return runClientTests<TestExamFlow>(argc, argv);
 }
 #include "tst_exam_flow.moc"

@@ -50,7 +50,7 @@ ExamActions unsent(bool send, bool later, bool clear) {
 
 ExamActions sentWith(bool next, bool anchors) {
     ExamActions a;
-    a.sent = true;
+    a.closed = true;
     a.next = next;
     a.anchors = anchors;
     return a;
@@ -172,10 +172,10 @@ private Q_SLOTS:
         QCOMPARE(session.index(), 0);
         QCOMPARE(session.ramase(), 0);
         QCOMPARE(session.urmatoareNeraspunsa(), -1);
-        QCOMPARE(session.shown(2)->value(QLatin1String("correctAnswers")).toString(), QStringLiteral("C"));
+        QCOMPARE(session.revealed(2)->value(QLatin1String("correctAnswers")).toString(), QStringLiteral("C"));
         ExamSession partly(examOf(4, {{0, "A"}, {1, "B"}, {3, "C"}}));
         QCOMPARE(partly.index(), 2);
-        QVERIFY(!partly.shown(0));
+        QVERIFY(!partly.revealed(0));
     }
 
     void summaryWording_data() {

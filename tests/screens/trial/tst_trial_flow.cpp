@@ -1,19 +1,47 @@
+#include "answer_key.h"
 #include "api/await_task.h"
-#include "exam_client.h"
-#include "platform/secure_store.h"
+#include "client_test_main.h"
+#include "client_window.h"
+#include "components/question_card/litere.h"
+#include "components/test_layout/tablou_test.h"
 #include "screens/exam/revizie_intrebari.h"
 #include "screens/trial/trial_exam_screen.h"
 #include "screens/trial/trial_result_screen.h"
 #include "screens/trial/trial_review_screen.h"
 #include "screens/trial/trial_start_screen.h"
 #include "server_process.h"
-#include "state/theme.h"
-#include "velmora_secure_storage_plugin.h"
 
-#include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// The object names of the buttons under the question card, in the row's order.
+QStringList actionRow(const ClientWindow& c) {
+    for (const char* name : {"send", "next", "seeResult", "reveal"}) {
+        auto* button = c.shown<QPushButton>(QString::fromLatin1(name));
+        if (!button)
+            continue;
+        QStringList out;
+        QLayout* row = button->parentWidget()->layout();
+        for (int i = 0; i < row->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(row->itemAt(i)->widget()))
+                out << b->objectName();
+        return out;
+    }
+    return {};
+}
+
+QString remainingCell(const TrialExamScreen* page) {
+    for (const CelulaTablou& c : page->findChild<TablouTest*>()->celule())
+        if (c.eticheta == QStringLiteral("Rămase"))
+            return c.valoare;
+    return {};
+}
+
+} // namespace
 
 class TestTrialFlow : public QObject {
     Q_OBJECT
@@ -29,11 +57,7 @@ private Q_SLOTS:
         QVERIFY(!correct.isEmpty());
     }
 
-    void init() {
-        SecureStore keychain;
-        for (const char* key : {"vl_prod_refresh_token", "vl_prod_trusted_device", "vl_prod_pref_categorie"})
-            awaitTask(keychain.remove(QString::fromLatin1(key)));
-    }
+    void init() { forgetStoredData(); }
 
     // A visitor's test in category B (at most 4 wrong): the fifth wrong answer ends it at once with
     // questions left; the result invites to an account and "Creează cont" returns in that mode.
@@ -88,15 +112,43 @@ private Q_SLOTS:
         QTRY_COMPARE(c->navigator()->depth(), 1);
         QVERIFY(c->state->wantsRegister);
     }
+
+    // Category TR has no pass rule, so its guest test is a short one: "Vezi răspunsul" closes an
+    // unanswered question with "Fără răspuns" and the right letters; once nothing is left open the
+    // page offers "Vezi rezultatul" instead of finishing by itself.
+    void shortTestRevealsAndWaitsForTheResult() {
+        auto c = openClient(velmora->baseUrl());
+        awaitTask(c->state->start());
+        const QJsonValue trial = awaitTask(
+            c->state->api().post(QStringLiteral("/api/trial/exams"), QJsonObject{{"category", "TR"}}));
+        auto* page = new TrialExamScreen(trial.toObject(), c->navigator());
+        c->navigator()->push(page);
+        QVERIFY(page->session().scurt());
+        const int n = page->session().count();
+        QVERIFY(n > 1);
+        QCOMPARE(actionRow(*c), (QStringList{"send", "reveal", "later", "clear"}));
+
+        for (int k = 0; k < n; ++k) {
+            const QString right = correct.value(page->session().current().id());
+            c->click(QStringLiteral("varianta") + wrongAnswer(right).at(0));
+            c->click(QStringLiteral("reveal"));
+            QTRY_VERIFY(page->session().inchisa(k) && !page->session().busy());
+            QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
+            QVERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect"))->text().contains(virgule(right)));
+            QVERIFY(page->session().ales().isEmpty());
+            QCOMPARE(remainingCell(page), QString::number(n - 1 - k));
+            QCOMPARE(actionRow(*c), k < n - 1 ? QStringList{"next"} : QStringList{"seeResult"});
+            if (k < n - 1)
+                c->click(QStringLiteral("next"));
+        }
+        QCOMPARE(c->top<TrialExamScreen>(), page);
+        c->click(QStringLiteral("seeResult"));
+        QTRY_VERIFY(c->top<TrialResultScreen>());
+        QCOMPARE(c->top<TrialResultScreen>()->result().answeredCount(), 0);
+    }
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Theme::loadFonts();
-    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
-            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
-        return 1;
-    TestTrialFlow test;
-    return QTest::qExec(&test, argc, argv);
+    return runClientTests<TestTrialFlow>(argc, argv);
 }
 #include "tst_trial_flow.moc"

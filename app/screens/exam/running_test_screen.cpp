@@ -1,0 +1,259 @@
+#include "screens/exam/running_test_screen.h"
+
+#include "components/common/dialogs.h"
+#include "components/common/spinner.h"
+#include "components/question_card/carte_intrebare.h"
+#include "components/question_card/ecran_ingust.h"
+#include "components/question_card/litere.h"
+#include "components/question_card/panou_raspuns.h"
+#include "components/test_layout/antet_test.h"
+#include "components/test_layout/asezare_test.h"
+#include "components/test_layout/tablou_test.h"
+#include "components/top_actions/top_bar.h"
+#include "screens/exam/aratat.h"
+#include "screens/exam/exam_rules.h"
+#include "screens/exam/exam_top_bar.h"
+#include "screens/exam/question_actions.h"
+#include "screens/exam/question_session.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace std::chrono;
+
+RunningTestScreen::RunningTestScreen(const QString& title, std::shared_ptr<const Clock> clock,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , title_(title)
+    , clock_(std::move(clock)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar_ = examTopBar(this, title_, [this] { leave(); });
+    layout->addWidget(bar_);
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &RunningTestScreen::tick);
+}
+
+void RunningTestScreen::showSession(QuestionSession& session, Setup setup) {
+    session_ = &session;
+    setup_ = std::move(setup);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    if (session.count() == 0) {
+        layout->addWidget(new Spinner(this), 1, Qt::AlignCenter);
+        return;
+    }
+    layout_ = new AsezareTest(this);
+    layout->addWidget(layout_, 1);
+    board_ = new TablouTest({}, this);
+}
+
+void RunningTestScreen::startCountdown(const QDateTime& deadline, std::optional<milliseconds> before) {
+    deadline_ = deadline;
+    remaining_ = before;
+    tick();
+    timer_.start();
+}
+
+void RunningTestScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setExamTopBarNarrow(bar_, title_, ecranIngust(this));
+    if (layout_ && ecranIngust(this) != built_.narrow)
+        render();
+}
+
+// A back request of the window (Escape) is the same as "Ieși din test".
+void RunningTestScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<bool> RunningTestScreen::confirmLeave() {
+    return confirm(this, QStringLiteral("Ieși din test?"),
+                   QStringLiteral("Testul se încheie; întrebările fără răspuns contează ca greșite."),
+                   QStringLiteral("Ieși"));
+}
+
+void RunningTestScreen::tick() {
+    const milliseconds left(clock_->now().msecsTo(deadline_));
+    if (left < 0ms) {
+        timer_.stop();
+        timeUp();
+        return;
+    }
+    remaining_ = left;
+    if (board_)
+        board_->setCelule(cells());
+}
+
+QList<CelulaTablou> RunningTestScreen::cells() const {
+    QList<CelulaTablou> out;
+    if (remaining_)
+        out.append(
+            {QStringLiteral("Timp rămas"), fmt(*remaining_), QColor::fromRgb(timeColour(*remaining_))});
+    out.append(
+        {QStringLiteral("Corecte"), QString::number(session_->correctCount()), QColor::fromRgb(0xFF5CC98A)});
+    std::optional<QString> suffix;
+    if (const auto most = session_->maxWrong())
+        suffix = QStringLiteral("/ ") + QString::number(*most);
+    out.append({QStringLiteral("Greșite"), QString::number(session_->wrongCount()),
+                QColor::fromRgb(0xFFFF8A80), suffix});
+    out.append({QStringLiteral("Rămase"), QString::number(session_->ramase())});
+    return out;
+}
+
+RunningTestScreen::Built RunningTestScreen::buildKey() const {
+    const int k = session_->index();
+    return {k, session_->inchisa(k), session_->revealed(k).has_value(), ecranIngust(this)};
+}
+
+std::function<void(const QString&)> RunningTestScreen::chooser() {
+    if (!session_->canChoose())
+        return {};
+    return [this](const QString& letter) {
+        session_->alege(letter);
+        render();
+    };
+}
+
+std::optional<QString> RunningTestScreen::correctAnswers() const {
+    const auto shown = session_->revealed(session_->index());
+    return shown ? aratat(*shown).correctAnswers : std::nullopt;
+}
+
+void RunningTestScreen::render() {
+    if (!layout_)
+        return;
+    board_->setCelule(cells());
+    if (buildKey() != built_) {
+        buildQuestion();
+        return;
+    }
+    card_->setAnswerState(session_->ales(), chooser(), correctAnswers());
+    updateActions();
+}
+
+void RunningTestScreen::buildQuestion() {
+    const int k = session_->index();
+    const int n = session_->count();
+    built_ = buildKey();
+    const std::optional<QString>& category = setup_.categoria;
+    const QString position = QStringLiteral("întrebarea %1 din %2").arg(k + 1).arg(n);
+    auto* header = new AntetTest(title_, category ? *category + QStringLiteral(" · ") + position : position,
+                                 setup_.description);
+    const QuestionView question = session_->current();
+    auto* card =
+        new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(k + 1).arg(n), category, std::nullopt,
+                           question, session_->ales(), chooser(), correctAnswers(), actionRow(built_.narrow));
+    card_ = card;
+    updateActions();
+
+    AsezareTest::Intrari in;
+    in.antet = header;
+    in.tablou = board_;
+    in.carte = card;
+    in.carteCuPoza = !question.imageUrl().value_or(QString()).isEmpty();
+    in.panou = panel();
+    in.count = n;
+    in.index = k;
+    in.mergiLa = [this](int to) { mergi(to); };
+    in.stareaLui = [this](int q) { return stare(q); };
+    in.cheie = k;
+    layout_->aseaza(std::move(in));
+}
+
+QWidget* RunningTestScreen::panel() const {
+    const int k = session_->index();
+    PanouRaspuns* panel = nullptr;
+    if (const auto shown = session_->revealed(k)) {
+        RaspunsAratat answer = aratat(*shown);
+        answer.learned = false;
+        panel = new PanouRaspuns(answer, !session_->sent(k), std::nullopt, nullptr, setup_.anchors);
+    } else {
+        panel = new PanouRaspuns(std::nullopt, false, note(), nullptr, nullptr);
+    }
+    panel->setBoundedHeight(!built_.narrow);
+    return panel;
+}
+
+StareIntrebare RunningTestScreen::stare(int k) const {
+    if (!session_->inchisa(k))
+        return StareIntrebare::neraspunsa;
+    const auto shown = session_->revealed(k);
+    const QJsonValue correct = shown ? shown->value(QLatin1String("correct")) : QJsonValue();
+    if (!setup_.gridVerdicts || !correct.isBool())
+        return StareIntrebare::trimisa;
+    return correct.toBool() ? StareIntrebare::corecta : StareIntrebare::gresita;
+}
+
+QString RunningTestScreen::note() const {
+    if (const auto letters = session_->sentLetters(session_->index()))
+        return QStringLiteral("Ai răspuns ") + virgule(*letters) + setup_.sentNote;
+    return setup_.openNote;
+}
+
+QWidget* RunningTestScreen::actionRow(bool narrow) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    send_ = later_ = clear_ = next_ = nullptr;
+    const QuestionActions actions = session_->commonActions();
+    if (!actions.closed) {
+        send_ = actionButton(QStringLiteral("send"),
+                             narrow ? QStringLiteral("Trimite") : QStringLiteral("Trimite răspunsul"),
+                             ButtonKind::Filled, QStringLiteral("send"), row);
+        connect(send_, &QPushButton::clicked, this, [this] { send(); });
+        layout->addWidget(send_);
+        addActions(layout, false);
+        later_ = actionButton(QStringLiteral("later"),
+                              narrow ? QStringLiteral("Mai târziu") : QStringLiteral("Răspund mai târziu"),
+                              ButtonKind::Outlined, QString(), row);
+        connect(later_, &QPushButton::clicked, this, [this] { mergi(session_->urmatoareNeraspunsa()); });
+        clear_ = actionButton(QStringLiteral("clear"),
+                              narrow ? QStringLiteral("Șterge") : QStringLiteral("Șterge răspunsul"),
+                              ButtonKind::Text, QString(), row);
+        connect(clear_, &QPushButton::clicked, this, [this] {
+            session_->sterge();
+            render();
+        });
+        layout->addWidget(later_);
+        layout->addWidget(clear_);
+    } else {
+        if (actions.next) {
+            next_ = actionButton(QStringLiteral("next"), setup_.nextLabel, ButtonKind::Filled,
+                                 QStringLiteral("arrow_forward"), row);
+            connect(next_, &QPushButton::clicked, this, [this] { mergi(session_->urmatoareNeraspunsa()); });
+            layout->addWidget(next_);
+        }
+        addActions(layout, true);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+void RunningTestScreen::updateActions() {
+    const QuestionActions actions = session_->commonActions();
+    if (send_)
+        send_->setEnabled(actions.sendEnabled);
+    if (later_)
+        later_->setEnabled(actions.laterEnabled);
+    if (clear_)
+        clear_->setEnabled(actions.clearEnabled);
+}
+
+void RunningTestScreen::setBusy(bool busy) {
+    session_->setBusy(busy);
+    render();
+}
+
+void RunningTestScreen::mergi(int k) {
+    session_->mergi(k);
+    render();
+}
