@@ -1,10 +1,10 @@
-#include "api/api.h"
 #include "api/await_task.h"
 #include "api/test_server.h"
 #include "api/token_store.h"
+#include "client_test_main.h"
+#include "client_window.h"
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
-#include "platform/secure_store.h"
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
 #include "screens/account/event_wording.h"
@@ -13,15 +13,9 @@
 #include "screens/account/text_dialog.h"
 #include "screens/account/totp_dialog.h"
 #include "server_process.h"
-#include "state/app_state.h"
-#include "state/navigator.h"
-#include "state/notices.h"
-#include "state/velmora_app.h"
 #include "totp.h"
-#include "velmora_secure_storage_plugin.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,32 +27,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kSlowMs = 20000;
 
-// One main window with the application, signed in with a refresh token.
-struct Client {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    AppState* state = nullptr;
-    VelmoraApp* app = nullptr;
+// The application's window, with the ways into the account tab.
+struct Client : ClientWindow {
+    using ClientWindow::ClientWindow;
 
-    Navigator* navigator() const { return app->navigator(); }
-    QString notice() const { return app->notices()->isVisible() ? app->notices()->text() : QString(); }
-    template <class T> T* shown(const QString& name = {}) const {
-        for (T* widget : navigator()->top()->findChildren<T*>(name))
-            if (widget->isVisibleTo(navigator()->top()))
-                return widget;
-        return nullptr;
-    }
-    template <class D> D* dialog() const {
-        for (D* d : window->findChildren<D*>())
-            if (d->isVisible())
-                return d;
-        return nullptr;
-    }
     AccountRow* row(const char* name) const { return shown<AccountRow>(QString::fromLatin1(name)); }
     QCheckBox* toggle(const char* name) const { return shown<QCheckBox>(QString::fromLatin1(name)); }
     // Taps a row or a button of the page; false when neither is shown.
@@ -75,15 +52,8 @@ struct Client {
 };
 
 // A new client signed in with the stored refresh token, on its account tab.
-std::unique_ptr<Client> openClient(const QString& baseUrl) {
-    auto c = std::make_unique<Client>();
-    c->window->resize(1280, 900);
-    c->state = new AppState(std::make_unique<Api>(baseUrl), c->window.get());
-    c->app = new VelmoraApp(c->state, c->window.get());
-    auto* layout = new QVBoxLayout(c->window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(c->app);
-    c->window->show();
+std::unique_ptr<Client> openAccountTab(const QString& baseUrl) {
+    auto c = openClient<Client>(baseUrl, {1280, 900});
     awaitTask(c->state->start());
     c->state->categoryChosen = true;
     c->state->openTab(3);
@@ -171,17 +141,13 @@ private:
             velmora->runCommand({QStringLiteral("create-passwordless-user"), address, QStringLiteral("Ana")})
                 .trimmed();
         awaitTask(TokenStore().writeRefresh(token));
-        return openClient(velmora->baseUrl());
+        return openAccountTab(velmora->baseUrl());
     }
 
 private Q_SLOTS:
     void initTestCase() { velmora = std::make_unique<ServerProcess>(); }
 
-    void init() {
-        SecureStore keychain;
-        for (const char* key : {"vl_prod_refresh_token", "vl_prod_trusted_device", "vl_prod_pref_categorie"})
-            awaitTask(keychain.remove(QString::fromLatin1(key)));
-    }
+    void init() { forgetStoredData(); }
 
     void authenticatorOnThenOffWithABackupCode() {
         auto c = openPasswordless();
@@ -327,7 +293,7 @@ private Q_SLOTS:
         service.answer("GET", "/api/categories", 200, R"([{"code":"B","name":"Categoria B"}])");
         service.answer("POST", "/api/auth/2fa/backup-codes", 200, "{}");
         awaitTask(TokenStore().writeRefresh(QStringLiteral("r1")));
-        auto c = openClient(service.baseUrl());
+        auto c = openAccountTab(service.baseUrl());
         QTRY_VERIFY_WITH_TIMEOUT(c->row("backupCodes"), kSlowMs);
         Q_EMIT c->row("backupCodes")->activated();
         QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), QStringLiteral("Cod"), kSlowMs);
@@ -422,12 +388,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
-            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
-        return 1;
-    TestAccountScreens test;
-    return QTest::qExec(&test, argc, argv);
+    return runClientTests<TestAccountScreens>(argc, argv);
 }
 
 #include "tst_account_screens.moc"

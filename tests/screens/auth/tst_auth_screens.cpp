@@ -1,6 +1,7 @@
-#include "api/api.h"
 #include "api/await_task.h"
 #include "api/test_server.h"
+#include "client_test_main.h"
+#include "client_window.h"
 #include "components/common/ask_text_dialog.h"
 #include "components/common/error_text.h"
 #include "platform/secure_store.h"
@@ -10,15 +11,8 @@
 #include "screens/auth/two_factor_screen.h"
 #include "screens/trial/trial_start_screen.h"
 #include "server_process.h"
-#include "state/app_state.h"
-#include "state/navigator.h"
-#include "state/notices.h"
-#include "state/root.h"
 #include "state/root_branch.h"
-#include "state/theme.h"
-#include "state/velmora_app.h"
 #include "totp.h"
-#include "velmora_secure_storage_plugin.h"
 #include "velmora_url_launcher_plugin.h"
 
 #include <QAbstractButton>
@@ -36,7 +30,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -64,47 +57,18 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-// One main window with the application in it, started against a service.
-struct Client {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    AppState* state = nullptr;
-    VelmoraApp* app = nullptr;
+// The application's window, with the ways into the sign-in forms.
+struct Client : ClientWindow {
+    using ClientWindow::ClientWindow;
 
-    Navigator* navigator() const { return app->navigator(); }
-    std::optional<RootBranch> branch() const { return app->findChild<Root*>()->branch(); }
-    QString notice() const { return app->notices()->isVisible() ? app->notices()->text() : QString(); }
-
-    // The shown widget of that type and name on the top page.
-    template <class T> T* shown(const QString& name = {}) const {
-        for (T* widget : navigator()->top()->findChildren<T*>(name))
-            if (widget->isVisibleTo(navigator()->top()))
-                return widget;
-        return nullptr;
-    }
     LoginScreen* login() const { return shown<LoginScreen>(); }
     QLineEdit* field(const char* name) const { return shown<QLineEdit>(QString::fromLatin1(name)); }
-    void click(const char* name) const {
-        auto* button = shown<QAbstractButton>(QString::fromLatin1(name));
-        QVERIFY2(button, name);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    AskTextDialog* dialog() const {
-        for (AskTextDialog* d : window->findChildren<AskTextDialog*>())
-            if (d->isVisible())
-                return d;
-        return nullptr;
-    }
+    AskTextDialog* prompt() const { return dialog<AskTextDialog>(); }
 };
 
+// The application started against a service.
 std::unique_ptr<Client> open(const QString& baseUrl, QSize size = {1280, 800}) {
-    auto client = std::make_unique<Client>();
-    client->window->resize(size);
-    client->state = new AppState(std::make_unique<Api>(baseUrl), client->window.get());
-    client->app = new VelmoraApp(client->state, client->window.get());
-    auto* layout = new QVBoxLayout(client->window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(client->app);
-    client->window->show();
+    auto client = openClient<Client>(baseUrl, size);
     awaitTask(client->state->start());
     QTest::qWait(0);
     return client;
@@ -169,10 +133,7 @@ private Q_SLOTS:
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
 
     void init() {
-        SecureStore keychain;
-        for (const char* key : {"vl_prod_refresh_token", "vl_prod_trusted_device", "vl_prod_pref_categorie",
-                                "vl_prod_pref_tema"})
-            awaitTask(keychain.remove(QString::fromLatin1(key)));
+        forgetStoredData();
         browser.opened.clear();
     }
 
@@ -226,23 +187,23 @@ private Q_SLOTS:
 
         // Cancelling the password prompt sends nothing.
         c->click("changeEmail");
-        QTRY_VERIFY(c->dialog());
-        QCOMPARE(c->dialog()->text(), QStringLiteral("ion@velmora.test"));
-        type(c->dialog()->findChild<QLineEdit*>(), QStringLiteral(" ioana@velmora.test "));
-        c->dialog()->accept();
-        QTRY_VERIFY(c->dialog());
-        c->dialog()->reject();
-        QTRY_VERIFY(!c->dialog());
+        QTRY_VERIFY(c->prompt());
+        QCOMPARE(c->prompt()->text(), QStringLiteral("ion@velmora.test"));
+        type(c->prompt()->findChild<QLineEdit*>(), QStringLiteral(" ioana@velmora.test "));
+        c->prompt()->accept();
+        QTRY_VERIFY(c->prompt());
+        c->prompt()->reject();
+        QTRY_VERIFY(!c->prompt());
         QVERIFY(!c->shown<ConfirmEmailScreen>()->busy());
         QCOMPARE(velmora->lastMailTo(QStringLiteral("ioana@velmora.test")), QString());
 
         c->click("changeEmail");
-        QTRY_VERIFY(c->dialog());
-        type(c->dialog()->findChild<QLineEdit*>(), QStringLiteral(" ioana@velmora.test "));
-        c->dialog()->accept();
-        QTRY_VERIFY(c->dialog());
-        type(c->dialog()->findChild<QLineEdit*>(), kPassword);
-        c->dialog()->accept();
+        QTRY_VERIFY(c->prompt());
+        type(c->prompt()->findChild<QLineEdit*>(), QStringLiteral(" ioana@velmora.test "));
+        c->prompt()->accept();
+        QTRY_VERIFY(c->prompt());
+        type(c->prompt()->findChild<QLineEdit*>(), kPassword);
+        c->prompt()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(
             c->notice(),
             QStringLiteral(
@@ -300,9 +261,9 @@ private Q_SLOTS:
     void forgottenPasswordMailsALink() {
         auto c = open(velmora->baseUrl());
         c->click("forgot");
-        QTRY_VERIFY(c->dialog());
-        type(c->dialog()->findChild<QLineEdit*>(), QStringLiteral("  ") + kLearner + QStringLiteral(" "));
-        c->dialog()->accept();
+        QTRY_VERIFY(c->prompt());
+        type(c->prompt()->findChild<QLineEdit*>(), QStringLiteral("  ") + kLearner + QStringLiteral(" "));
+        c->prompt()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(
             c->notice(),
             QStringLiteral(
@@ -485,16 +446,13 @@ private Q_SLOTS:
     }
 };
 
+// The real URL plug-in, as the host registers it.
+bool registerUrlLauncher() {
+    return VelmoraUrlLauncherPluginRegisterWithRegistrar(
+        VelmoraPluginRegistrarForName(VELMORA_URL_LAUNCHER_PLUGIN_NAME));
+}
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Theme::loadFonts();
-    // The real keychain and URL plug-ins, as the host registers them.
-    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
-            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)) ||
-        !VelmoraUrlLauncherPluginRegisterWithRegistrar(
-            VelmoraPluginRegistrarForName(VELMORA_URL_LAUNCHER_PLUGIN_NAME)))
-        return 1;
-    TestAuthScreens test;
-    return QTest::qExec(&test, argc, argv);
+    return runClientTests<TestAuthScreens>(argc, argv, registerUrlLauncher);
 }
 #include "tst_auth_screens.moc"

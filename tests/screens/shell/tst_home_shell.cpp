@@ -1,7 +1,8 @@
-#include "api/api.h"
 #include "api/api_error.h"
 #include "api/await_task.h"
 #include "api/token_store.h"
+#include "client_test_main.h"
+#include "client_window.h"
 #include "components/common/confirm_dialog.h"
 #include "components/top_actions/top_bar.h"
 #include "platform/secure_store.h"
@@ -18,29 +19,18 @@
 #include "screens/shell/meniu_lateral.h"
 #include "screens/shell/shell_rules.h"
 #include "server_process.h"
-#include "state/app_state.h"
-#include "state/navigator.h"
 #include "state/notices.h"
-#include "state/root.h"
 #include "state/root_branch.h"
-#include "state/theme.h"
-#include "state/velmora_app.h"
-#include "velmora_secure_storage_plugin.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using OptText = std::optional<QString>;
 
 namespace {
-
-const QString kLearner = QStringLiteral("elev@velmora.test");
-const QString kLearnerPassword = QStringLiteral("Invat-Zilnic-2025");
 
 QList<Category> categories() {
     QList<Category> out;
@@ -51,28 +41,14 @@ QList<Category> categories() {
     return out;
 }
 
-// One main window with the application in it.
-struct Client {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    AppState* state = nullptr;
-    VelmoraApp* app = nullptr;
+// The application's window, with the ways into its home shell.
+struct Client : ClientWindow {
+    using ClientWindow::ClientWindow;
 
-    Navigator* navigator() const { return app->navigator(); }
-    std::optional<RootBranch> branch() const { return app->findChild<Root*>()->branch(); }
     HomeShell* shell() const { return app->findChild<HomeShell*>(); }
     MeniuLateral* menu() const { return shell()->menu(); }
     ElementMeniu* entry(const QString& label, const QString& after = {}) const {
         return menu()->entry(label, after.isEmpty() ? nullptr : menu()->entry(after));
-    }
-    template <class T> T* shown(const QString& name = {}) const {
-        for (T* widget : navigator()->top()->findChildren<T*>(name))
-            if (widget->isVisibleTo(navigator()->top()))
-                return widget;
-        return nullptr;
-    }
-    void click(QAbstractButton* button) const {
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, button->height() / 2));
     }
     // The labels of the highlighted menu entries, a repeated label marked with its area's title.
     QStringList highlighted() const {
@@ -87,40 +63,18 @@ struct Client {
         }
         return out;
     }
-    ConfirmDialog* confirmDialog() const {
-        for (ConfirmDialog* d : window->findChildren<ConfirmDialog*>())
-            if (d->isVisible())
-                return d;
-        return nullptr;
-    }
 };
-
-std::unique_ptr<Client> makeClient(const QString& baseUrl, QSize size) {
-    auto client = std::make_unique<Client>();
-    client->window->resize(size);
-    client->state = new AppState(std::make_unique<Api>(baseUrl), client->window.get());
-    return client;
-}
-
-void showApp(Client& client) {
-    client.app = new VelmoraApp(client.state, client.window.get());
-    auto* layout = new QVBoxLayout(client.window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(client.app);
-    client.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(client.window.get()));
-}
 
 // The shell of a signed-in user, set up without the service.
 std::unique_ptr<Client> openShell(QSize size = {1280, 800}, QJsonObject account = {}) {
-    auto client = makeClient(QStringLiteral("http://127.0.0.1:9"), size);
+    auto client = std::make_unique<Client>(QStringLiteral("http://127.0.0.1:9"), size);
     AppState& state = *client->state;
     state.loading = false;
     state.categories = categories();
     account.insert(QStringLiteral("emailVerified"), true);
     state.account = Account(account);
     state.categoryChosen = true;
-    showApp(*client);
+    client->show();
     return client;
 }
 
@@ -135,12 +89,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")}); }
 
-    void init() {
-        SecureStore keychain;
-        for (const char* key : {"vl_prod_refresh_token", "vl_prod_trusted_device", "vl_prod_pref_categorie",
-                                "vl_prod_pref_tema"})
-            awaitTask(keychain.remove(QString::fromLatin1(key)));
-    }
+    void init() { forgetStoredData(); }
 
     void categoryLabels_data() {
         QTest::addColumn<QString>("code");
@@ -430,13 +379,12 @@ private Q_SLOTS:
     // Against the service: the exam the menu starts, left at once, then its result page closed.
     void testReturnMovesTheDataVersion() {
         QFETCH(QString, entry);
-        auto client = makeClient(velmora->baseUrl(), {1280, 800});
+        auto client = std::make_unique<Client>(velmora->baseUrl());
         awaitTask(SecureStore().write(QStringLiteral("vl_prod_pref_categorie"), QStringLiteral("B")));
-        showApp(*client);
+        client->show();
         AppState& state = *client->state;
         awaitTask(state.start());
-        awaitTask(state.loggedInWith(awaitTask(state.api().authPost(
-            QStringLiteral("/api/auth/login"), {{"email", kLearner}, {"password", kLearnerPassword}}))));
+        signInLearner(state);
         QTRY_COMPARE(client->branch(), std::optional(RootBranch::Shell));
         QTRY_VERIFY(client->shell());
         const int version = state.dataVersion;
@@ -446,8 +394,8 @@ private Q_SLOTS:
         QVERIFY(exam);
         QTEST(exam->findChild<TopBar*>()->title(), "title");
         client->click(client->shown<QPushButton>(QStringLiteral("exitTest")));
-        QTRY_VERIFY(client->confirmDialog());
-        QTest::mouseClick(client->confirmDialog()->findChild<QPushButton*>(QStringLiteral("confirm")),
+        QTRY_VERIFY(client->dialog<ConfirmDialog>());
+        QTest::mouseClick(client->dialog<ConfirmDialog>()->findChild<QPushButton*>(QStringLiteral("confirm")),
                           Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ResultScreen*>(client->navigator()->top()));
         QCOMPARE(client->navigator()->depth(), 2);
@@ -497,14 +445,14 @@ private Q_SLOTS:
     }
 
     void registrationNoticeOnce() {
-        auto client = makeClient(QStringLiteral("http://127.0.0.1:9"), {1280, 800});
+        auto client = std::make_unique<Client>(QStringLiteral("http://127.0.0.1:9"));
         AppState& state = *client->state;
         state.loading = false;
         state.categories = categories();
         state.account = Account(QJsonObject{{"emailVerified", true}});
         state.categoryChosen = true;
         state.justRegistered = true;
-        showApp(*client);
+        client->show();
         QVERIFY(!state.justRegistered);
         QTRY_VERIFY(client->app->notices()->isVisible());
         QCOMPARE(client->app->notices()->text(), QStringLiteral("Contul e creat și emailul confirmat."));
@@ -513,13 +461,11 @@ private Q_SLOTS:
     // Against the service: the demo learner signs in, picks a category on the choice screen and
     // signs out from a page pushed above the shell.
     void choiceThenSignOutFromAPushedPage() {
-        auto client = makeClient(velmora->baseUrl(), {1280, 800});
-        showApp(*client);
+        auto client = openClient<Client>(velmora->baseUrl());
         AppState& state = *client->state;
         awaitTask(state.start());
         QCOMPARE(client->branch(), std::optional(RootBranch::SignIn));
-        awaitTask(state.loggedInWith(awaitTask(state.api().authPost(
-            QStringLiteral("/api/auth/login"), {{"email", kLearner}, {"password", kLearnerPassword}}))));
+        signInLearner(state);
         QTRY_COMPARE(client->branch(), std::optional(RootBranch::CategoryChoice));
 
         QList<CategoryTile*> tiles = client->navigator()->top()->findChildren<CategoryTile*>();
@@ -551,18 +497,19 @@ private Q_SLOTS:
         QCOMPARE(client->navigator()->depth(), 2);
         // Cancelled, nothing happens.
         client->click(client->shown<QAbstractButton>(QStringLiteral("actionSignOut")));
-        QTRY_VERIFY(client->confirmDialog());
-        QCOMPARE(client->confirmDialog()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+        QTRY_VERIFY(client->dialog<ConfirmDialog>());
+        QCOMPARE(client->dialog<ConfirmDialog>()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
                  QStringLiteral("Ieși din cont?"));
-        QTest::mouseClick(client->confirmDialog()->findChild<QPushButton*>(QStringLiteral("cancel")),
+        QTest::mouseClick(client->dialog<ConfirmDialog>()->findChild<QPushButton*>(QStringLiteral("cancel")),
                           Qt::LeftButton);
-        QTRY_VERIFY(!client->confirmDialog());
+        QTRY_VERIFY(!client->dialog<ConfirmDialog>());
         QCOMPARE(client->navigator()->depth(), 2);
         QVERIFY(state.account);
 
         client->click(client->shown<QAbstractButton>(QStringLiteral("actionSignOut")));
-        QTRY_VERIFY(client->confirmDialog());
-        auto* confirmButton = client->confirmDialog()->findChild<QPushButton*>(QStringLiteral("confirm"));
+        QTRY_VERIFY(client->dialog<ConfirmDialog>());
+        auto* confirmButton =
+            client->dialog<ConfirmDialog>()->findChild<QPushButton*>(QStringLiteral("confirm"));
         QCOMPARE(confirmButton->text(), QStringLiteral("Ieșire"));
         QTest::mouseClick(confirmButton, Qt::LeftButton);
         QTRY_COMPARE(client->branch(), std::optional(RootBranch::SignIn));
@@ -582,14 +529,8 @@ private Q_SLOTS:
     }
 };
 
+// The bundled fonts, as the module loads them: text widths decide what fits in the menu.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // The bundled fonts, as the module loads them: text widths decide what fits in the menu.
-    Theme::loadFonts();
-    if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
-            VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
-        return 1;
-    TestHomeShell test;
-    return QTest::qExec(&test, argc, argv);
+    return runClientTests<TestHomeShell>(argc, argv);
 }
 #include "tst_home_shell.moc"
