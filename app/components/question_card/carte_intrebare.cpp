@@ -80,6 +80,7 @@ void CarteIntrebare::setTag(std::optional<QString> text, std::optional<QColor> c
     }
     tag_ = new EtichetaCarte(*text, colour, headingRow_);
     static_cast<QHBoxLayout*>(headingRow_->layout())->addWidget(tag_, 0, Qt::AlignVCenter);
+    tag_->show();
 }
 
 void CarteIntrebare::arrange() {

@@ -77,8 +77,11 @@ void QuestionCard::setQuestion(QuestionView question, QWidget* actions) {
             actions_->deleteLater();
         }
         actions_ = actions;
-        if (actions_)
+        if (actions_) {
             actions_->setParent(this);
+            // Widgets added to a card already on screen wait to be shown, unlike those built with it.
+            actions_->show();
+        }
     }
     setVariants();
     arrange();
@@ -101,6 +104,7 @@ void QuestionCard::setVariants() {
         }
         auto* variant = new Varianta(it.key(), it.value(), false, {}, std::nullopt, variantsBox_);
         variantsColumn_->addWidget(variant);
+        variant->show();
         variante_.append(variant);
     }
 }
@@ -153,6 +157,7 @@ void QuestionCard::arrange() {
             stretched ? new PozaIntinsa(url, maxPictureHeight_) : new PozaRetea(url, maxPictureHeight_, true);
         pictureBlock_ = new FaraInaltimeFireasca(fill_, poza_, this);
         pictureBlock_->setObjectName(QStringLiteral("blocPoza"));
+        pictureBlock_->show();
         stretched_ = stretched;
     }
 

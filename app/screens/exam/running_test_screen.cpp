@@ -145,19 +145,26 @@ void RunningTestScreen::buildQuestion() {
     built_ = buildKey();
     const std::optional<QString>& category = setup_.categoria;
     const QString position = QStringLiteral("întrebarea %1 din %2").arg(k + 1).arg(n);
-    auto* header = new AntetTest(title_, category ? *category + QStringLiteral(" · ") + position : position,
-                                 setup_.description);
+    const QString subtitle = category ? *category + QStringLiteral(" · ") + position : position;
+    // Moving on refills the header and the card: building them anew costs more than a frame.
+    if (header_)
+        header_->setTexte(title_, subtitle, setup_.description);
+    else
+        header_ = new AntetTest(title_, subtitle, setup_.description);
     const QuestionView question = session_->current();
-    auto* card =
-        new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(k + 1).arg(n), category, std::nullopt,
-                           question, session_->ales(), chooser(), correctAnswers(), actionRow(built_.narrow));
-    card_ = card;
+    const QString heading = QStringLiteral("Întrebarea %1 din %2").arg(k + 1).arg(n);
+    if (card_)
+        card_->setQuestion(heading, category, std::nullopt, question, session_->ales(), chooser(),
+                           correctAnswers(), actionRow(built_.narrow));
+    else
+        card_ = new CarteIntrebare(heading, category, std::nullopt, question, session_->ales(), chooser(),
+                                   correctAnswers(), actionRow(built_.narrow));
     updateActions();
 
     AsezareTest::Intrari in;
-    in.antet = header;
+    in.antet = header_;
     in.tablou = board_;
-    in.carte = card;
+    in.carte = card_;
     in.carteCuPoza = !question.imageUrl().value_or(QString()).isEmpty();
     in.panou = panel();
     in.count = n;
@@ -168,15 +175,22 @@ void RunningTestScreen::buildQuestion() {
     layout_->aseaza(std::move(in));
 }
 
-QWidget* RunningTestScreen::panel() const {
+QWidget* RunningTestScreen::panel() {
     const int k = session_->index();
     PanouRaspuns* panel = nullptr;
     if (const auto shown = session_->revealed(k)) {
         RaspunsAratat answer = aratat(*shown);
         answer.learned = false;
         panel = new PanouRaspuns(answer, !session_->sent(k), std::nullopt, nullptr, setup_.anchors);
+        // The layout drops the note panel it replaces.
+        notePanel_ = nullptr;
+    } else if (const QString text = note(); notePanel_ && notePanelText_ == text) {
+        // Open questions share their note: the panel stays as it is.
+        panel = notePanel_;
     } else {
-        panel = new PanouRaspuns(std::nullopt, false, note(), nullptr, nullptr);
+        panel = new PanouRaspuns(std::nullopt, false, text, nullptr, nullptr);
+        notePanel_ = panel;
+        notePanelText_ = text;
     }
     panel->setBoundedHeight(!built_.narrow);
     return panel;

@@ -15,8 +15,10 @@
 #include <memory>
 #include <optional>
 
+class AntetTest;
 class AsezareTest;
 class CarteIntrebare;
+class PanouRaspuns;
 class QBoxLayout;
 class QuestionSession;
 class RepereRaspuns;
@@ -95,7 +97,7 @@ private:
     Built buildKey() const;
     void buildQuestion();
     QWidget* actionRow(bool narrow);
-    QWidget* panel() const;
+    QWidget* panel();
     QList<CelulaTablou> cells() const;
     StareIntrebare stare(int k) const;
     QString note() const;
@@ -113,7 +115,11 @@ private:
     AsezareTest* layout_ = nullptr;
     TablouTest* board_ = nullptr;
     Built built_;
+    QPointer<AntetTest> header_;
     QPointer<CarteIntrebare> card_;
+    // The panel of open questions, with the note it shows.
+    QPointer<PanouRaspuns> notePanel_;
+    QString notePanelText_;
     QPointer<QPushButton> send_;
     QPointer<QPushButton> later_;
     QPointer<QPushButton> clear_;

@@ -380,6 +380,10 @@ void TestQuestionCard::reusedCardMatchesAFreshOne() {
     reused->setQuestion(QStringLiteral("Întrebarea 2 din 26"), tag, std::nullopt,
                         question(2, after, afterPicture), selected,
                         correct ? QuestionCard::OnChoose() : choose, correct, newActions);
+    // At once, as a user clicking on would find them.
+    QVERIFY(newActions->isVisible());
+    for (Varianta* v : reused->card()->variante())
+        QVERIFY(v->isVisible());
     auto* fresh = new CarteIntrebare(QStringLiteral("Întrebarea 2 din 26"), tag, std::nullopt,
                                      question(2, after, afterPicture), selected,
                                      correct ? QuestionCard::OnChoose() : choose, correct, new QWidget);
