@@ -6,6 +6,7 @@
 #include "components/question_card/taburi_raspuns.h"
 #include "components/test_layout/zona_alba.h"
 #include "components/video_youtube/video_grila.h"
+#include "dark_app_theme.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
 #include "state/velmora_app.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -175,13 +175,7 @@ void TestAnswerPanel::noAnchorButtonsWithoutContent() {
 // anchor buttons take the light tone once they are in the light zone, and the dark one again
 // when the zone goes away.
 void TestAnswerPanel::partsTakeTheToneOfTheLightZone() {
-    const Theme& dark = VelmoraApp::theme(true);
-    QApplication::setPalette(dark.palette());
-    qApp->setStyleSheet(dark.styleSheet());
-    const auto restore = qScopeGuard([] {
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-    });
+    const DarkAppTheme dark;
     AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
     state.tema = AppState::kTemaMixt;
     QWidget window;

@@ -8,13 +8,13 @@
 #include "components/test_layout/potrivire_grila.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/test_layout/zona_alba.h"
+#include "dark_app_theme.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
 #include "state/velmora_app.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 
 using Potrivire = PotrivireGrila::Potrivire;
@@ -399,13 +399,7 @@ void TestAsezareTest::descriptionIsCutWithEllipsis() {
 
 void TestAsezareTest::lightZoneOnlyInMixedMode() {
     // As the application runs it: the dark theme everywhere but in the zone.
-    const Theme& dark = VelmoraApp::theme(true);
-    QApplication::setPalette(dark.palette());
-    qApp->setStyleSheet(dark.styleSheet());
-    const auto restore = qScopeGuard([] {
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
-    });
+    const DarkAppTheme dark;
     AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
     QWidget window;
     AppScope::install(&window, &state);
