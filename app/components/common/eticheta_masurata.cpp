@@ -14,6 +14,12 @@ EtichetaMasurata::Masura EtichetaMasurata::masuraActuala() const {
     return {text(), font(), textFormat(), contentsMargins(), indent(), margin(), wordWrap()};
 }
 
+QString EtichetaMasurata::withLineHeight(const QString& text, qreal lineHeight) {
+    return QStringLiteral("<div style=\"line-height:%1%\">%2</div>")
+        .arg(qRound(lineHeight * 100))
+        .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
 int EtichetaMasurata::heightForWidth(int width) const {
     Masura actuala = masuraActuala();
     if (!(actuala == masura_)) {

@@ -14,6 +14,9 @@ public:
 
     int heightForWidth(int width) const override;
 
+    // Plain text as rich text with a line height, so a label keeps the type's spacing.
+    static QString withLineHeight(const QString& text, qreal lineHeight);
+
 private:
     struct Masura {
         QString text;

@@ -24,12 +24,6 @@ constexpr qreal kRadius = 16;
 const QString kVideoFallback =
     QStringLiteral("Video-ul nu se poate încărca acum. Încearcă puțin mai târziu.");
 
-QString withLineHeight(const QString& text, qreal lineHeight) {
-    return QStringLiteral("<div style=\"line-height:%1%\">%2</div>")
-        .arg(qRound(lineHeight * 100))
-        .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-}
-
 // A circle with a minus sign: the mark of an unanswered question.
 QPixmap minusCircle(const QColor& colour, int size, qreal dpr) {
     QPixmap pixmap(QSize(size, size) * dpr);
@@ -75,7 +69,10 @@ PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, 
 QColor PanouRaspuns::verdictColour() const {
     if (!showVerdict_)
         return {};
-    const TonCarte ton = TonCarte::of(this);
+    return verdictColour(TonCarte::of(this));
+}
+
+QColor PanouRaspuns::verdictColour(const TonCarte& ton) const {
     return right_ ? ton.green() : ton.red();
 }
 
@@ -191,8 +188,8 @@ void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
 
     if (note_) {
         column->addSpacing(14);
-        auto* note = text(QStringLiteral("notaPanou"), withLineHeight(*note_, 1.45), Qt::RichText,
-                          [](const TonCarte& ton) {
+        auto* note = text(QStringLiteral("notaPanou"), EtichetaMasurata::withLineHeight(*note_, 1.45),
+                          Qt::RichText, [](const TonCarte& ton) {
                               return QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name());
                           });
         const qreal dpr = devicePixelRatioF();
@@ -213,15 +210,14 @@ void PanouRaspuns::addVerdict(QVBoxLayout* column) {
         word = QStringLiteral("Corect!");
         glyph = QStringLiteral("check_circle");
     }
-    const bool unanswered = unanswered_;
-    const auto colour = [right = right_](const TonCarte& ton) { return right ? ton.green() : ton.red(); };
     const qreal dpr = devicePixelRatioF();
-    auto* mark = icon([=](const TonCarte& ton) {
-        return unanswered ? minusCircle(colour(ton), 28, dpr) : Icon::pixmap(glyph, colour(ton), 28, dpr);
+    auto* mark = icon([this, glyph, dpr](const TonCarte& ton) {
+        return unanswered_ ? minusCircle(verdictColour(ton), 28, dpr)
+                           : Icon::pixmap(glyph, verdictColour(ton), 28, dpr);
     });
-    auto* verdict = text(QStringLiteral("verdict"), word, Qt::PlainText, [colour](const TonCarte& ton) {
+    auto* verdict = text(QStringLiteral("verdict"), word, Qt::PlainText, [this](const TonCarte& ton) {
         return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
-            .arg(colour(ton).name(), Theme::kHeadingFamily);
+            .arg(verdictColour(ton).name(), Theme::kHeadingFamily);
     });
     column->addWidget(iconRow(mark, verdict, 10));
     if (!right_ && shown_ && shown_->correctAnswers) {
@@ -241,8 +237,9 @@ QWidget* PanouRaspuns::explanationBlock() {
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(text(QStringLiteral("explicatie"), withLineHeight(*shown_->explanation, 1.5),
-                           Qt::RichText, [](const TonCarte& ton) {
+    column->addWidget(text(QStringLiteral("explicatie"),
+                           EtichetaMasurata::withLineHeight(*shown_->explanation, 1.5), Qt::RichText,
+                           [](const TonCarte& ton) {
                                return QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name());
                            }));
     if (shown_->legalReference)

@@ -42,6 +42,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QColor verdictColour(const TonCarte& ton) const;
     void build(VideoGrila* videoTile, RepereRaspuns* anchors);
     void addVerdict(QVBoxLayout* column);
     QWidget* explanationBlock();

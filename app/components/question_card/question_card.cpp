@@ -22,13 +22,6 @@ const QString kButoaneScunde = QStringLiteral(
     "QPushButton { min-height: 38px; padding-top: 0px; padding-bottom: 0px; padding-left: 12px; "
     "padding-right: 12px; }");
 
-// Plain text as rich text with a line height, so labels keep the type's spacing.
-QString withLineHeight(const QString& text, qreal lineHeight) {
-    return QStringLiteral("<div style=\"line-height:%1%\">%2</div>")
-        .arg(qRound(lineHeight * 100))
-        .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-}
-
 } // namespace
 
 QuestionCard::QuestionCard(QuestionView question, QSet<QString> selected, OnChoose onChoose,
@@ -164,7 +157,7 @@ void QuestionCard::arrange() {
     text_->setStyleSheet(
         QStringLiteral("color: %1; font-weight: 600; font-size: %2px;")
             .arg(ton.text().name(), narrow_ ? QStringLiteral("16") : QStringLiteral("17.5")));
-    text_->setText(withLineHeight(question_.text(), narrow_ ? 1.35 : 1.45));
+    text_->setText(EtichetaMasurata::withLineHeight(question_.text(), narrow_ ? 1.35 : 1.45));
 
     const int pictureGap = narrow_ ? 8 : 12;
     pictureFirst_ = imageFirst && image;

@@ -10,11 +10,6 @@ constexpr int kHeight = 44;
 constexpr int kIcon = 20;
 constexpr int kAnimationMs = 200;
 
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
-    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
-                  lerp(a.alpha(), b.alpha()));
-}
 } // namespace
 
 TabRaspuns::TabRaspuns(QString icon, const QString& label, bool selected, std::function<void()> onTap,
@@ -63,13 +58,13 @@ void TabRaspuns::paintEvent(QPaintEvent*) {
                                                                       : (isChecked() ? 1.0 : 0.0);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor border = mix(ton.neutralBorder(), ton.blue(), t);
+    const QColor border = TonCarte::mix(ton.neutralBorder(), ton.blue(), t);
     p.setPen(QPen(border, 1.5));
-    p.setBrush(mix(ton.surface(), ton.blue(), t));
+    p.setBrush(TonCarte::mix(ton.surface(), ton.blue(), t));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
 
-    const QColor iconColour = mix(ton.blue(), Qt::white, t);
-    const QColor labelColour = mix(ton.text(), Qt::white, t);
+    const QColor iconColour = TonCarte::mix(ton.blue(), Qt::white, t);
+    const QColor labelColour = TonCarte::mix(ton.text(), Qt::white, t);
     const int textWidth = fontMetrics().horizontalAdvance(text());
     const int total = kIcon + 8 + textWidth;
     const int x = (width() - total) / 2;

@@ -9,6 +9,12 @@ TonCarte TonCarte::of(const QWidget* widget) {
     return TonCarte{ZonaAlba::intunecat(widget)};
 }
 
+QColor TonCarte::mix(const QColor& a, const QColor& b, qreal t) {
+    const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                  lerp(a.alpha(), b.alpha()));
+}
+
 QColor TonCarte::overSurface(const QColor& colour, qreal opacity) const {
     const QColor base = surface();
     const auto mix = [opacity](int over, int under) {

@@ -22,6 +22,10 @@ struct TonCarte {
     QColor red() const { return dark ? QColor(0xFFE5534B) : QColor(0xFFC4141F); }
     QColor amber() const { return QColor(0xFFF7B500); }
 
+    // The colour t of the way from a to b (alpha included): the steps of the components' colour
+    // transitions.
+    static QColor mix(const QColor& a, const QColor& b, qreal t);
+
     // colour laid over the surface at the given opacity, as one opaque colour.
     QColor overSurface(const QColor& colour, qreal opacity) const;
 };

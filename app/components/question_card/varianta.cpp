@@ -15,12 +15,6 @@ namespace {
 constexpr int kAnimationMs = 150;
 constexpr int kIconSize = 24;
 
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    const auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
-    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
-                  lerp(a.alpha(), b.alpha()));
-}
-
 } // namespace
 
 Varianta::Varianta(QString letter, QString text, bool selected, std::function<void()> onTap,
@@ -116,10 +110,10 @@ void Varianta::refresh(bool animate) {
     const qreal t =
         animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
     Culori shown = to_;
-    shown.border = mix(from_.border, to_.border, t);
-    shown.background = mix(from_.background, to_.background, t);
-    shown.letterBox = mix(from_.letterBox, to_.letterBox, t);
-    shown.letter = mix(from_.letter, to_.letter, t);
+    shown.border = TonCarte::mix(from_.border, to_.border, t);
+    shown.background = TonCarte::mix(from_.background, to_.background, t);
+    shown.letterBox = TonCarte::mix(from_.letterBox, to_.letterBox, t);
+    shown.letter = TonCarte::mix(from_.letter, to_.letter, t);
     from_ = animate && to_.border.isValid() ? shown : target;
     to_ = target;
     animation_.stop();
@@ -148,19 +142,19 @@ void Varianta::paintEvent(QPaintEvent*) {
         animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mix(from_.border, to_.border, t), 2));
-    p.setBrush(mix(from_.background, to_.background, t));
+    p.setPen(QPen(TonCarte::mix(from_.border, to_.border, t), 2));
+    p.setBrush(TonCarte::mix(from_.background, to_.background, t));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
 
     const QRectF box = letterBox_->geometry();
     p.setPen(Qt::NoPen);
-    p.setBrush(mix(from_.letterBox, to_.letterBox, t));
+    p.setBrush(TonCarte::mix(from_.letterBox, to_.letterBox, t));
     p.drawRoundedRect(box, 6, 6);
     QFont font(Theme::kHeadingFamily);
     font.setBold(true);
     font.setPixelSize(qRound(box.height() * 0.62));
     p.setFont(font);
-    p.setPen(mix(from_.letter, to_.letter, t));
+    p.setPen(TonCarte::mix(from_.letter, to_.letter, t));
     p.drawText(box, Qt::AlignCenter, letter_);
 }
 

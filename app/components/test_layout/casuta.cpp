@@ -7,16 +7,6 @@
 #include <QEvent>
 #include <QPainter>
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
-} // namespace
-
 Casuta::Aspect Casuta::aspect(StareIntrebare stare, bool curent, bool dark) {
     const TonCarte ton{dark};
     Aspect a;
@@ -71,7 +61,8 @@ void Casuta::setStare(StareIntrebare stare, bool curent) {
     // Start from what is on screen, so a change during an animation does not jump.
     const qreal t =
         animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
-    from_ = {mix(from_.fill, to_.fill, t), mix(from_.number, to_.number, t), mix(from_.border, to_.border, t),
+    from_ = {TonCarte::mix(from_.fill, to_.fill, t), TonCarte::mix(from_.number, to_.number, t),
+             TonCarte::mix(from_.border, to_.border, t),
              from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t};
     stare_ = stare;
     curent_ = curent;
@@ -95,14 +86,14 @@ void Casuta::paintEvent(QPaintEvent*) {
     const qreal width = from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mix(from_.border, to_.border, t), width));
-    p.setBrush(mix(from_.fill, to_.fill, t));
+    p.setPen(QPen(TonCarte::mix(from_.border, to_.border, t), width));
+    p.setBrush(TonCarte::mix(from_.fill, to_.fill, t));
     const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     p.drawRoundedRect(box, 8 - width / 2, 8 - width / 2);
     QFont font(Theme::kHeadingFamily);
     font.setPixelSize(16);
     font.setWeight(QFont::Bold);
     p.setFont(font);
-    p.setPen(mix(from_.number, to_.number, t));
+    p.setPen(TonCarte::mix(from_.number, to_.number, t));
     p.drawText(rect(), Qt::AlignCenter, text());
 }
