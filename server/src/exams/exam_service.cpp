@@ -1,5 +1,6 @@
 #include "exams/exam_service.h"
 
+#include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
 #include "exams/exam_composer.h"
@@ -241,16 +242,8 @@ json ExamService::create(std::int64_t userId, const json& body) {
         const auto maxWrong = cat.optInteger(2);
         const auto minCorrect = cat.optInteger(3);
         cat.reset();
-        if (chapterId) {
-            auto& ch =
-                c.prepare("SELECT 1 FROM chapter_categories WHERE chapter_id = ? AND category_code = ?");
-            ch.with(*chapterId, category);
-            const bool known = ch.step();
-            ch.reset();
-            if (!known)
-                throw ApiError(404, "chapter_not_found",
-                               "Capitolul ales nu există în categoria „" + category + "”.");
-        }
+        if (chapterId)
+            requireChapterIn(c, *chapterId, category);
 
         const int count = int(questionCount.value_or(defaultQuestionCount));
         const auto ids = ExamComposer(c, userId, category, now).compose(mode, chapterId, count);

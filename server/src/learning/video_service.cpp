@@ -18,15 +18,8 @@ std::vector<std::int64_t> videoQuestions(Connection& c, const std::string& categ
                                          std::optional<std::int64_t> chapterId,
                                          std::optional<std::int64_t> questionId = std::nullopt) {
     requireCategory(c, category);
-    if (chapterId) {
-        auto& ch = c.prepare("SELECT 1 FROM chapter_categories WHERE chapter_id = ? AND category_code = ?");
-        ch.with(*chapterId, category);
-        const bool known = ch.step();
-        ch.reset();
-        if (!known)
-            throw ApiError(404, "chapter_not_found",
-                           "Capitolul ales nu există în categoria „" + category + "”.");
-    }
+    if (chapterId)
+        requireChapterIn(c, *chapterId, category);
     auto& s =
         c.prepare("SELECT q.id FROM questions q "
                   "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
