@@ -57,7 +57,7 @@ TEST_F(ReminderTest, EveningReminderOnceADayForThoseWhoAskedAndHaveNotDoneThePla
     t.server().reminders().tick(evening + 60);
     const auto ana = reminders("ana@example.test");
     ASSERT_EQ(ana.size(), 1u);
-    EXPECT_NE(ana[0].find("Azi nu ai terminat încă planul la categoria B: ai dat 0 din 20 răspunsuri."),
+    EXPECT_NE(ana[0].find("Azi nu ai terminat încă planul la categoria B: ai dat 0 din 20 de răspunsuri."),
               std::string::npos)
         << ana[0];
     for (const char* other : {"ion@example.test", "eva@example.test", "dan@example.test"})

@@ -3,6 +3,7 @@
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
+#include "core/romanian_count.h"
 #include "exams/exam_composer.h"
 #include "exams/question_json.h"
 #include "http/json_body.h"
@@ -63,10 +64,6 @@ struct Counts {
 
 ApiError examNotFound() {
     return ApiError::notFound("Testul nu există.");
-}
-
-std::string plural(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 || n == -1 ? one : many);
 }
 
 Exam loadExam(Connection& c, std::int64_t userId, std::int64_t examId) {
@@ -152,7 +149,7 @@ json recommendationsFor(const Exam& e, const Counts& n, const json& mistakes) {
              {"chapterId", m["chapterId"]},
              {"chapterName", m["chapterName"]},
              {"message", "Reia capitolul „" + m["chapterName"].get<std::string>() + "”: ai greșit " +
-                             plural(m["wrong"].get<std::int64_t>(), "întrebare", "întrebări") + "."}});
+                             countWords(m["wrong"].get<std::int64_t>(), "întrebare", "întrebări") + "."}});
     }
     if (n.wrong() > 0)
         list.push_back({{"mode", "greseli"}, {"message", "Reia întrebările greșite până le știi."}});

@@ -1,5 +1,7 @@
 #include "mail/mailer.h"
 
+#include "core/romanian_count.h"
+
 namespace velmora {
 
 namespace {
@@ -46,8 +48,8 @@ void Mailer::dailyReminder(std::string_view to, std::string_view category, std::
                            std::int64_t target, bool simulationMissing) {
     outbox_.send(to, "Planul tău de azi la Velmora",
                  "Bună,\n\nAzi nu ai terminat încă planul la categoria " + std::string(category) +
-                     ": ai dat " + std::to_string(answered) + " din " + std::to_string(target) +
-                     (target == 1 ? " răspuns" : " răspunsuri") +
+                     ": ai dat " + std::to_string(answered) + " din " +
+                     countWords(target, "răspuns", "răspunsuri") +
                      (simulationMissing ? " și nu ai făcut încă simularea de examen" : "") +
                      ".\n\nDeschide Velmora și fă pașii de azi, ca să termini la timp.\n\n"
                      "Nu mai vrei aceste mesaje? Oprește „Notificare zilnică dacă nu am făcut planul” la "

@@ -3,6 +3,7 @@
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
+#include "core/romanian_count.h"
 #include "http/json_body.h"
 #include "learning/question_progress.h"
 #include "progress/daily_plan.h"
@@ -71,10 +72,6 @@ double rounded(double value) {
 
 double pct(std::int64_t part, std::int64_t whole) {
     return whole > 0 ? rounded(100.0 * double(part) / double(whole)) : 0;
-}
-
-std::string nr(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 || n == -1 ? one : many);
 }
 
 // 45 or 45,5: one decimal only when there is one, with the Romanian decimal comma.
@@ -244,14 +241,14 @@ json stateOf(double readiness, std::int64_t weakChapters, std::int64_t cleanInAR
         missing.push_back("Nivelul de pregătire trebuie să ajungă la 90% (acum " + percentText(readiness) +
                           "%).");
     if (weakChapters > 0)
-        missing.push_back("Mai ai " + nr(weakChapters, "capitol", "capitole") + " sub 70% învățat.");
+        missing.push_back("Mai ai " + countWords(weakChapters, "capitol", "capitole") + " sub 70% învățat.");
     if (!passRule)
         missing.push_back("Categoria nu are încă regulile examenului, așa că simulările nu pot fi admise.");
     else if (cleanInARow < ProgressService::simulationsInARow)
-        missing.push_back(
-            "Mai ai de dat " +
-            nr(ProgressService::simulationsInARow - cleanInARow, "simulare admisă", "simulări admise") +
-            " la rând, cu cel mult jumătate din greșelile permise.");
+        missing.push_back("Mai ai de dat " +
+                          countWords(ProgressService::simulationsInARow - cleanInARow, "simulare admisă",
+                                     "simulări admise") +
+                          " la rând, cu cel mult jumătate din greșelile permise.");
     const char* label = missing.empty()  ? "Gata de examen"
                         : readiness < 30 ? "Început"
                         : readiness < 70 ? "În lucru"
@@ -262,17 +259,17 @@ json stateOf(double readiness, std::int64_t weakChapters, std::int64_t cleanInAR
 json recommendationsOf(std::int64_t open, std::int64_t unseen, std::int64_t due) {
     auto list = json::array();
     if (open > 0)
-        list.push_back(
-            {{"mode", "greseli"},
-             {"message", "Ai " + nr(open, "întrebare greșită", "întrebări greșite") + " de reparat."}});
+        list.push_back({{"mode", "greseli"},
+                        {"message", "Ai " + countWords(open, "întrebare greșită", "întrebări greșite") +
+                                        " de reparat."}});
     if (unseen > 0)
         list.push_back(
             {{"mode", "noi"},
-             {"message", "Mai ai " + nr(unseen, "întrebare nevăzută", "întrebări nevăzute") + "."}});
+             {"message", "Mai ai " + countWords(unseen, "întrebare nevăzută", "întrebări nevăzute") + "."}});
     if (due > 0)
-        list.push_back(
-            {{"mode", "repetare"},
-             {"message", nr(due, "întrebare a venit", "întrebări au venit") + " la rând pentru repetare."}});
+        list.push_back({{"mode", "repetare"},
+                        {"message", countWords(due, "întrebare a venit", "întrebări au venit") +
+                                        " la rând pentru repetare."}});
     list.push_back({{"mode", "zilnic"}, {"message", "Testul zilei amestecă tot ce ai de lucrat azi."}});
     return list;
 }
