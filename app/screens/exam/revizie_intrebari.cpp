@@ -56,6 +56,15 @@ QSet<QString> RevizieIntrebari::ales() const {
     return pending_.value(idOf(q));
 }
 
+std::optional<QString> RevizieIntrebari::correctAnswers() const {
+    const ExamQuestion& q = questions_.at(index_);
+    if (answered(index_))
+        return aratat(q.data()).correctAnswers;
+    if (const auto it = results_.constFind(idOf(q)); it != results_.cend())
+        return it->correctAnswers;
+    return std::nullopt;
+}
+
 StareIntrebare RevizieIntrebari::stare(int k) const {
     if (!answered(k))
         return StareIntrebare::neraspunsa;
@@ -79,7 +88,7 @@ void RevizieIntrebari::render() {
                 chosen.insert(letter);
             render();
         };
-    card_->setAnswerState(ales(), choose, std::nullopt);
+    card_->setAnswerState(ales(), choose, correctAnswers());
     if (reply_)
         reply_->setEnabled(!ales().isEmpty() && !busy_);
     if (solve_)
@@ -95,20 +104,16 @@ void RevizieIntrebari::build() {
 
     std::optional<QString> tag;
     std::optional<QColor> tagColour;
-    std::optional<QString> correctAnswers;
     if (!answered(index_)) {
         tag = QStringLiteral("Fără răspuns");
         tagColour = TonCarte::of(this).muted();
-        if (builtResult_)
-            correctAnswers = results_.value(id).correctAnswers;
     } else {
         const bool right = q.data().value(QLatin1String("correct")).toBool();
         tag = right ? QStringLiteral("Corect") : QStringLiteral("Greșit");
         tagColour = right ? TonCarte::of(this).green() : TonCarte::of(this).red();
-        correctAnswers = aratat(q.data()).correctAnswers;
     }
     auto* card = new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(index_ + 1).arg(n), tag,
-                                    tagColour, q.question(), ales(), {}, correctAnswers, actionRow());
+                                    tagColour, q.question(), ales(), {}, correctAnswers(), actionRow());
     card_ = card;
 
     AsezareTest::Intrari in;
@@ -167,7 +172,8 @@ QWidget* RevizieIntrebari::panel() const {
     } else if (const auto it = results_.constFind(idOf(q)); it != results_.cend()) {
         panel = new PanouRaspuns(*it, !it->correct.has_value(), std::nullopt, nullptr, nullptr);
     } else {
-        panel = new PanouRaspuns(std::nullopt, true, unansweredNote_, nullptr, nullptr);
+        // Nothing is judged until the user answers or asks for the solution: only the note.
+        panel = new PanouRaspuns(std::nullopt, false, unansweredNote_, nullptr, nullptr);
     }
     panel->setBoundedHeight(!layout_->ingusta());
     return panel;

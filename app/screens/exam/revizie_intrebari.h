@@ -39,6 +39,8 @@ private:
     QWidget* panel() const;
     bool answered(int k) const;
     QSet<QString> ales() const;
+    // The right letters once known: the test's own for an answered question, else the result's.
+    std::optional<QString> correctAnswers() const;
     StareIntrebare stare(int k) const;
     QCoro::Task<> cere(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId);
 

@@ -1,6 +1,7 @@
 #include "answer_key.h"
 #include "api/await_task.h"
 #include "api/exam_view.h"
+#include "card_verdicts.h"
 #include "client_test_main.h"
 #include "client_window.h"
 #include "components/common/confirm_dialog.h"
@@ -13,6 +14,7 @@
 #include "screens/exam/revizie_intrebari.h"
 #include "screens/exam/test_launcher.h"
 #include "server_process.h"
+#include "user_input.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +43,11 @@ ExamView createExam(AppState& state, const QString& mode) {
     return ExamView(awaitTask(state.api().post(QStringLiteral("/api/exams"),
                                                QJsonObject{{"category", "B"}, {"mode", mode}}))
                         .toObject());
+}
+
+// The letters of a question's variants, in the card's order.
+QString optionLetters(const QuestionView& question) {
+    return question.options().keys().join(QString());
 }
 
 } // namespace
@@ -86,11 +93,19 @@ private Q_SLOTS:
         const int n = exam->session().count();
         QVERIFY(n > wrong);
         QCOMPARE(cell(exam, QStringLiteral("Rămase")), QString::number(n));
+        QList<int> ids;
+        QHash<int, QString> letters;
+        for (int k = 0; k < n; ++k) {
+            ids << exam->session().question(k).id();
+            letters.insert(ids.last(), optionLetters(exam->session().question(k)));
+        }
+        QHash<int, QString> chosen;
         int sent = 0;
         while (c->top<ExamScreen>() == exam) {
             const int id = exam->session().current().id();
             QVERIFY(correct.contains(id));
-            answerOnPage(*c, sent < wrong ? wrongAnswer(correct.value(id)) : correct.value(id));
+            chosen.insert(id, sent < wrong ? wrongAnswer(correct.value(id)) : correct.value(id));
+            answerOnPage(*c, chosen.value(id));
             ++sent;
             QTRY_VERIFY(c->top<ExamScreen>() != exam || !exam->session().busy());
             QVERIFY(sent <= n);
@@ -100,19 +115,34 @@ private Q_SLOTS:
         QTEST(c->shown<QLabel>(QStringLiteral("antetTitle"))->text(), "title");
         QCOMPARE(c->navigator()->depth(), 2);
 
-        // The review opens from the result with every question, the answered ones graded.
+        // The review opens from the result with every question, the answered ones graded: every
+        // correct letter green, the chosen wrong ones red.
         c->click(QStringLiteral("reviewButton"));
         QTRY_VERIFY(c->top<IntrebarileTestului>());
-        RevizieIntrebari* review = c->top<IntrebarileTestului>()->revizie();
+        IntrebarileTestului* page = c->top<IntrebarileTestului>();
+        RevizieIntrebari* review = page->revizie();
         QCOMPARE(review->index(), 0);
+        const auto verdicts = [&](int k, const QString& picked) {
+            return expectedVerdicts(letters.value(ids.at(k)), correct.value(ids.at(k)), picked);
+        };
+        QCOMPARE(shownVerdicts(page), verdicts(0, chosen.value(ids.at(0))));
         if (wrong) {
-            // A question left unanswered: its solution comes from the service, without a verdict.
+            // A question left unanswered shows only the note until the user acts.
             for (int k = 0; k < wrong; ++k)
                 c->click(QStringLiteral("inainte"));
-            c->click(QStringLiteral("solution"));
-            // The verdict is there before the solution arrives; the correct answer comes with it.
+            QCOMPARE(review->index(), wrong);
+            QVERIFY(!c->shown<QLabel>(QStringLiteral("verdict")));
+            QVERIFY(!c->shown<PanouRaspuns>()->verdictColour().isValid());
+            QVERIFY(!wordsPosition(page, QStringLiteral("Fără răspuns")).isNull()); // the card's tag
+            QCOMPARE(shownVerdicts(page),
+                     expectedVerdicts(letters.value(ids.at(wrong)), QString(), QString()));
+            // A wrong guess, then its solution from the service, without a verdict.
+            const QString guess = wrongAnswer(correct.value(ids.at(wrong))).left(1);
+            clickWidget(c->shown<QWidget>(QStringLiteral("varianta") + guess));
+            clickWords(page, QStringLiteral("Vezi rezultatul"));
             QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect")));
             QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
+            QCOMPARE(shownVerdicts(page), verdicts(wrong, guess));
         }
         c->click(QStringLiteral("back"));
         c->click(QStringLiteral("back"));

@@ -1,5 +1,6 @@
 #include "answer_key.h"
 #include "api/await_task.h"
+#include "card_verdicts.h"
 #include "client_test_main.h"
 #include "client_window.h"
 #include "components/question_card/litere.h"
@@ -10,6 +11,7 @@
 #include "screens/trial/trial_review_screen.h"
 #include "screens/trial/trial_start_screen.h"
 #include "server_process.h"
+#include "user_input.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -91,19 +93,33 @@ private Q_SLOTS:
         QCOMPARE(c->shown<QLabel>(QStringLiteral("antetTitle"))->text(), QStringLiteral("RESPINS"));
         QCOMPARE(c->navigator()->depth(), 2);
 
-        // The review judges an unanswered question locally, the letters sorted first.
+        // The review grades the answered questions: the correct letters green, the chosen wrong
+        // ones red.
         c->click(QStringLiteral("reviewButton"));
         QTRY_VERIFY(c->top<TrialReviewScreen>());
+        TrialReviewScreen* review = c->top<TrialReviewScreen>();
+        const auto lettersOf = [&](int k) {
+            return result.questions().at(k).question().options().keys().join("");
+        };
+        const ExamQuestion first = result.questions().first();
         QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Greșit"));
+        QCOMPARE(shownVerdicts(review),
+                 expectedVerdicts(lettersOf(0), correct.value(first.question().id()),
+                                  first.data().value(QLatin1String("selected")).toString()));
+
+        // An unanswered question shows only the note, then is judged locally, the letters sorted
+        // first.
         for (int k = 0; k < 5; ++k)
             c->click(QStringLiteral("inainte"));
-        QCOMPARE(c->top<TrialReviewScreen>()->revizie()->index(), 5);
+        QCOMPARE(review->revizie()->index(), 5);
+        QVERIFY(!c->shown<QLabel>(QStringLiteral("verdict")));
         const QString right = correct.value(result.questions().at(5).question().id());
         for (qsizetype i = right.size() - 1; i >= 0; --i)
-            c->click(QStringLiteral("varianta") + right.at(i));
-        c->click(QStringLiteral("reply"));
+            clickWidget(c->shown<QWidget>(QStringLiteral("varianta") + right.at(i)));
+        clickWords(review, QStringLiteral("Răspunde"));
         QTRY_COMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Corect!"));
         QVERIFY(!c->shown<QPushButton>(QStringLiteral("reply")));
+        QCOMPARE(shownVerdicts(review), expectedVerdicts(lettersOf(5), right, right));
         c->click(QStringLiteral("back"));
         QTRY_VERIFY(c->top<TrialResultScreen>());
 

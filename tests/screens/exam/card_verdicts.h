@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// What the variants of the question card shown on `page` tell, in the card's order: each letter
+// followed by "+" when it is marked correct, "-" when marked wrong and nothing when plain.
+QString shownVerdicts(QWidget* page);
+
+// What a revealed card should tell: every correct letter marked correct, the chosen wrong ones
+// marked wrong, the other letters of `letters` plain.
+QString expectedVerdicts(const QString& letters, const QString& correct, const QString& chosen);
