@@ -1,0 +1,76 @@
+#include "user_input.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+QString plainText(const QLabel* label) {
+    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+bool showsWords(const QWidget* widget, const QString& text) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return plainText(label).simplified() == text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return QString(button->text()).remove(u'&').simplified() == text;
+    return false;
+}
+
+// The middle of the words inside the widget that shows them, in that widget's coordinates.
+QPoint wordsCentre(const QWidget* widget, const QString& text) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label)
+        return widget->rect().center();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect words = label->fontMetrics().boundingRect(label->contentsRect(), flags, text);
+    return words.intersected(label->contentsRect()).center();
+}
+
+// The widget a click at `local` inside `widget` really reaches: the deepest visible child there.
+QWidget* widgetUnder(QWidget* widget, QPoint local, QPoint* at) {
+    QWidget* window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, local);
+    QWidget* hit = window->childAt(inWindow);
+    if (!hit)
+        hit = window;
+    *at = hit->mapFrom(window, inWindow);
+    return hit;
+}
+
+void clickAt(QWidget* widget, QPoint local) {
+    QPoint at;
+    QWidget* hit = widgetUnder(widget, local, &at);
+    QTest::mouseMove(hit, at);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+QPoint wordsPosition(QWidget* root, const QString& text) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !showsWords(widget, text))
+            continue;
+        return widget->mapTo(root, wordsCentre(widget, text));
+    }
+    return {};
+}
+
+void clickWords(QWidget* root, const QString& text) {
+    const QPoint at = wordsPosition(root, text);
+    QVERIFY2(!at.isNull(), qPrintable(QStringLiteral("no visible words \"%1\"").arg(text)));
+    clickAt(root, at);
+}
+
+void clickWidget(QWidget* target) {
+    QVERIFY(target && target->isVisible());
+    clickAt(target, target->rect().center());
+}
