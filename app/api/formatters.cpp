@@ -2,6 +2,8 @@
 
 #include "api/json_readers.h"
 
+#include <cstdlib>
+
 namespace {
 
 QString twoDigits(int value) {
@@ -28,7 +30,12 @@ QString fmtDateTime(const std::optional<QDateTime>& instant) {
 
 QString formaNr(const QJsonValue& value, const QString& singular, const QString& plural) {
     const int n = asInt(value);
-    return n == 1 || n == -1 ? singular : plural;
+    if (n == 1 || n == -1) {
+        return singular;
+    }
+    // Romanian links numbers ending in 00 or 20-99 to their noun with "de": "26 de întrebări".
+    const int lastTwo = std::abs(n) % 100;
+    return n != 0 && (lastTwo == 0 || lastTwo >= 20) ? QStringLiteral("de ") + plural : plural;
 }
 
 QString nr(const QJsonValue& value, const QString& singular, const QString& plural) {

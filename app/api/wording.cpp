@@ -1,5 +1,7 @@
 #include "api/wording.h"
 
+#include "api/formatters.h"
+
 const QMap<QString, QString> modeNames = {
     {QStringLiteral("simulare"), QStringLiteral("Simulare examen")},
     {QStringLiteral("exercitiu"), QStringLiteral("Chestionar de exercițiu")},
@@ -32,7 +34,7 @@ const QMap<QString, QString> modeDescriptions = {
          "rând). Te ajută: repari întâi ce nu știi.")},
     {QStringLiteral("noi"),
      QStringLiteral(
-         "Pasul 2. 20 întrebări pe care nu le-ai văzut niciodată. Te ajută: acoperi materia (crește "
+         "Pasul 2. 20 de întrebări pe care nu le-ai văzut niciodată. Te ajută: acoperi materia (crește "
          "„Parcurs”).")},
     {QStringLiteral("repetare"),
      QStringLiteral(
@@ -49,7 +51,7 @@ const QList<Pas> pasi = {
     {QStringLiteral("greseli"),
      QStringLiteral("Întrebările la care ai greșit și pe care încă nu le-ai învățat."),
      QStringLiteral("Repari întâi ce nu știi, ca să nu repeți greșeala la examen.")},
-    {QStringLiteral("noi"), QStringLiteral("20 întrebări pe care nu le-ai văzut niciodată."),
+    {QStringLiteral("noi"), QStringLiteral("20 de întrebări pe care nu le-ai văzut niciodată."),
      QStringLiteral("Acoperi materia (crește „Parcurs”).")},
     {QStringLiteral("repetare"),
      QStringLiteral("Întrebările știute care au venit la rând (după 1, 3, 7, 14 zile)."),
@@ -74,6 +76,6 @@ QString explicatieTreapta(int window, int from, bool domainOnly) {
            QStringLiteral(
                "-a întrebare vezi câte ai știut din câte și procentul, cu bulina: verde de la 90%, "
                "galbenă de la 50%, roșie sub 50%. După ") +
-           QString::number(window) + QStringLiteral(" întrebări, procentul e pe ultimele ") +
-           QString::number(window) + u'.';
+           nr(window, QStringLiteral("întrebare"), QStringLiteral("întrebări")) +
+           QStringLiteral(", procentul e pe ultimele ") + QString::number(window) + u'.';
 }

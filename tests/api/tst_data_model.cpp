@@ -109,20 +109,33 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("withNumber");
-        QTest::newRow("one") << QJsonValue(1) << "întrebare"
-                             << "1 întrebare";
-        QTest::newRow("minus one") << QJsonValue(-1) << "întrebare"
-                                   << "-1 întrebare";
-        QTest::newRow("zero") << QJsonValue(0) << "întrebări"
-                              << "0 întrebări";
-        QTest::newRow("two") << QJsonValue(2) << "întrebări"
-                             << "2 întrebări";
-        QTest::newRow("twenty-one") << QJsonValue(21) << "întrebări"
-                                    << "21 întrebări";
-        QTest::newRow("one point seven") << QJsonValue(1.7) << "întrebare"
-                                         << "1 întrebare";
-        QTest::newRow("text") << QJsonValue("1") << "întrebări"
-                              << "0 întrebări";
+        const QString one = QStringLiteral("întrebare"), many = QStringLiteral("întrebări"),
+                      linked = QStringLiteral("de întrebări");
+        const struct {
+            const char* row;
+            QJsonValue value;
+            QString word;
+            const char* withNumber;
+        } cases[] = {
+            {"one", 1, one, "1 întrebare"},
+            {"minus one", -1, one, "-1 întrebare"},
+            {"zero", 0, many, "0 întrebări"},
+            {"two", 2, many, "2 întrebări"},
+            {"nineteen", 19, many, "19 întrebări"},
+            {"twenty", 20, linked, "20 de întrebări"},
+            {"twenty-one", 21, linked, "21 de întrebări"},
+            {"twenty-six", 26, linked, "26 de întrebări"},
+            {"ninety-nine", 99, linked, "99 de întrebări"},
+            {"hundred", 100, linked, "100 de întrebări"},
+            {"hundred and one", 101, many, "101 întrebări"},
+            {"hundred and nineteen", 119, many, "119 întrebări"},
+            {"hundred and twenty", 120, linked, "120 de întrebări"},
+            {"minus twenty", -20, linked, "-20 de întrebări"},
+            {"one point seven", 1.7, one, "1 întrebare"},
+            {"text", QJsonValue("1"), many, "0 întrebări"},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.row) << c.value << c.word << QString::fromUtf8(c.withNumber);
     }
 
     void numberWords() {
@@ -138,13 +151,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("known");
         QTest::addColumn<QString>("rules");
         QTest::newRow("most wrong") << R"({"code":"B","questionCount":26,"durationMinutes":30,"maxWrong":4})"
-                                    << true << "26 întrebări · 30 min · cel mult 4 greșeli";
+                                    << true << "26 de întrebări · 30 min · cel mult 4 greșeli";
         QTest::newRow("both limits")
             << R"({"code":"B","questionCount":26,"durationMinutes":30,"maxWrong":1,"minCorrect":22})" << true
-            << "26 întrebări · 30 min · cel mult 1 greșeală";
+            << "26 de întrebări · 30 min · cel mult 1 greșeală";
         QTest::newRow("least correct")
             << R"({"code":"C","questionCount":26,"durationMinutes":30,"minCorrect":22})" << true
-            << "26 întrebări · 30 min · cel puțin 22 corecte";
+            << "26 de întrebări · 30 min · cel puțin 22 de corecte";
         QTest::newRow("one question")
             << R"({"code":"X","questionCount":1,"durationMinutes":5,"minCorrect":1})" << true
             << "1 întrebare · 5 min · cel puțin 1 corectă";
@@ -259,7 +272,7 @@ private Q_SLOTS:
             QStringLiteral(
                 "Treapta 1. Întrebări numai din acest domeniu, una după alta, fără grilă. De la a "
                 "10-a întrebare vezi câte ai știut din câte și procentul, cu bulina: verde de la "
-                "90%, galbenă de la 50%, roșie sub 50%. După 26 întrebări, procentul e pe ultimele 26."));
+                "90%, galbenă de la 50%, roșie sub 50%. După 26 de întrebări, procentul e pe ultimele 26."));
         QVERIFY(explicatieTreapta(20, 5, false)
                     .startsWith(QStringLiteral(
                         "Treapta 2. Întrebări din toate domeniile, amestecate, una după alta")));
