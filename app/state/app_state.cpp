@@ -2,6 +2,7 @@
 
 #include "api/api.h"
 #include "api/api_error.h"
+#include "api/json_readers.h"
 #include "api/malformed_answer.h"
 #include "api/token_store.h"
 
@@ -43,10 +44,14 @@ QCoro::Task<> AppState::start() {
 
 QCoro::Task<> AppState::loadCategories() {
     const QJsonValue answer = co_await api_->get(QStringLiteral("/api/categories"));
+    if (!answer.isArray())
+        throw MalformedAnswer({});
     QList<Category> loaded;
     for (const QJsonValue& element : answer.toArray()) {
         if (!element.isObject())
             throw MalformedAnswer({});
+        // Checked here so that a category without a code fails the start, not a later click.
+        requireText(element.toObject(), QStringLiteral("code"));
         loaded.append(Category(element.toObject()));
     }
     categories = loaded;
@@ -78,13 +83,15 @@ void AppState::selectCategory(const QString& code) {
 
 QCoro::Task<> AppState::loadAccount() {
     const QJsonValue answer = co_await api_->get(QStringLiteral("/api/auth/me"));
-    account = Account(answer.toObject());
+    account = Account(requireObject(answer));
     notify();
 }
 
 QCoro::Task<> AppState::loggedInWith(QJsonObject answer) {
     co_await api_->acceptTokens(answer);
     co_await loadAccount();
+    if (api_->store().keepsSessionInMemory())
+        Q_EMIT sessionNotRemembered();
 }
 
 QCoro::Task<> AppState::logout(bool all) {
@@ -97,6 +104,7 @@ void AppState::loggedOut() {
         return;
     account.reset();
     tab = 0;
+    tabSub.reset();
     api_->clearAccessToken();
     notify();
 }

@@ -60,6 +60,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A sign-in succeeded but the secure store refused its tokens: the session lasts this run only.
+    void sessionNotRemembered();
 
 private:
     void loggedOut();

@@ -1,6 +1,7 @@
 #include "api/api.h"
 #include "api/api_error.h"
 #include "api/await_task.h"
+#include "api/malformed_answer.h"
 #include "api/test_server.h"
 #include "components/common/error_text.h"
 #include "state/app_state.h"
@@ -116,6 +117,32 @@ private Q_SLOTS:
         QCOMPARE(rootBranch(*state), RootBranch::StartError);
     }
 
+    void malformedStartAnswersFailTheStart_data() {
+        QTest::addColumn<QByteArray>("categoriesBody");
+        QTest::addColumn<QByteArray>("accountBody");
+        const QByteArray fine = json(categories({"B"})).c_str();
+        const QByteArray account = R"({"id":7,"email":"ana@velmora.test","emailVerified":true})";
+        QTest::newRow("categories as a web page")
+            << QByteArray("<html><body>Velmora</body></html>") << account;
+        QTest::newRow("categories as an object") << QByteArray(R"({"code":"B"})") << account;
+        QTest::newRow("category without code")
+            << QByteArray(R"([{"code":"B"},{"name":"Fără cod"}])") << account;
+        QTest::newRow("account as a web page") << fine << QByteArray("<html></html>");
+        QTest::newRow("account as a list") << fine << QByteArray(R"([{"id":7}])");
+    }
+    void malformedStartAnswersFailTheStart() {
+        QFETCH(QByteArray, categoriesBody);
+        QFETCH(QByteArray, accountBody);
+        awaitTask(SecureStore().write(QStringLiteral("vl_prod_refresh_token"), QStringLiteral("r1")));
+        server->answer("GET", "/api/categories", 200, categoriesBody.toStdString());
+        server->answer("POST", "/api/auth/refresh", 200, R"({"accessToken":"a1"})");
+        server->answer("GET", "/api/auth/me", 200, accountBody.toStdString());
+        auto state = makeState(server->baseUrl());
+        QVERIFY_THROWS_EXCEPTION(MalformedAnswer, awaitTask(state->start()));
+        QVERIFY(!state->loading);
+        QVERIFY(!state->account);
+    }
+
     void accountFailureAfterCategoriesShowsSignIn() {
         awaitTask(SecureStore().write(QStringLiteral("vl_prod_refresh_token"), QStringLiteral("r1")));
         server->answer("GET", "/api/categories", 200, json(categories({"B"})));
@@ -180,6 +207,7 @@ private Q_SLOTS:
         QVERIFY(refused);
         QVERIFY(!state->account);
         QCOMPARE(state->tab, 0);
+        QCOMPARE(state->tabSub, std::nullopt);
         QVERIFY(!state->api().accessToken());
         QCOMPARE(rootBranch(*state), RootBranch::SignIn);
     }
