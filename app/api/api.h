@@ -51,8 +51,7 @@ public:
 
     // Sign-in style POST: no token, no refresh, device fields added, tokens of the answer kept.
     QCoro::Task<QJsonObject> authPost(QString path, QJsonObject body);
-    // Takes the tokens out of an answer that carries an access token; a failing token write is
-    // passed on after the access token is set.
+    // Takes the tokens out of an answer that carries an access token.
     QCoro::Task<> acceptTokens(QJsonObject answer);
     // A new access token from the stored refresh token; concurrent callers share one exchange.
     QCoro::Task<bool> refresh();

@@ -15,14 +15,17 @@ TokenStore::TokenStore(std::unique_ptr<SecureStore> store)
     : m_store(std::move(store)) {}
 
 QCoro::Task<std::optional<QString>> TokenStore::readRefresh() {
-    return read(refreshKey);
+    if (m_unsavedRefresh)
+        co_return m_unsavedRefresh;
+    co_return co_await read(refreshKey);
 }
 
 QCoro::Task<> TokenStore::writeRefresh(QString token) {
-    return m_store->write(refreshKey, token);
+    return writeOrKeep(refreshKey, std::move(token), m_unsavedRefresh);
 }
 
 QCoro::Task<> TokenStore::clearRefresh() {
+    m_unsavedRefresh.reset();
     try {
         co_await m_store->remove(refreshKey);
     } catch (const SecureStoreError&) {
@@ -31,11 +34,13 @@ QCoro::Task<> TokenStore::clearRefresh() {
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::readTrustedDevice() {
-    return read(trustedDeviceKey);
+    if (m_unsavedTrustedDevice)
+        co_return m_unsavedTrustedDevice;
+    co_return co_await read(trustedDeviceKey);
 }
 
 QCoro::Task<> TokenStore::writeTrustedDevice(QString token) {
-    return m_store->write(trustedDeviceKey, token);
+    return writeOrKeep(trustedDeviceKey, std::move(token), m_unsavedTrustedDevice);
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::readPref(QString name) {
@@ -55,5 +60,14 @@ QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
         co_return co_await m_store->read(key);
     } catch (const SecureStoreError&) {
         co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> TokenStore::writeOrKeep(QString key, QString value, std::optional<QString>& unsaved) {
+    try {
+        co_await m_store->write(key, value);
+        unsaved.reset();
+    } catch (const SecureStoreError&) {
+        unsaved = value;
     }
 }

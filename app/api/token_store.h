@@ -7,25 +7,31 @@
 #include <memory>
 #include <optional>
 
-// The long-lived tokens and the user's preferences in the platform's secure store.
+// The long-lived tokens and the user's preferences in the platform's secure store. A token the
+// store refuses is kept in memory instead, so the session still works until the program ends.
 class TokenStore {
 public:
     explicit TokenStore(std::unique_ptr<SecureStore> store = std::make_unique<SecureStore>());
 
     QCoro::Task<std::optional<QString>> readRefresh();
-    // Throws SecureStoreError when the store refuses.
     QCoro::Task<> writeRefresh(QString token);
     QCoro::Task<> clearRefresh();
 
     QCoro::Task<std::optional<QString>> readTrustedDevice();
-    // Throws SecureStoreError when the store refuses.
     QCoro::Task<> writeTrustedDevice(QString token);
 
     QCoro::Task<std::optional<QString>> readPref(QString name);
     QCoro::Task<> writePref(QString name, QString value);
 
+    // The current refresh token lives only in memory: the next start will not find it.
+    bool keepsSessionInMemory() const { return m_unsavedRefresh.has_value(); }
+
 private:
     QCoro::Task<std::optional<QString>> read(QString key);
+    // Writes to the store, or keeps the value in `unsaved` when the store refuses it.
+    QCoro::Task<> writeOrKeep(QString key, QString value, std::optional<QString>& unsaved);
 
     std::unique_ptr<SecureStore> m_store;
+    std::optional<QString> m_unsavedRefresh;
+    std::optional<QString> m_unsavedTrustedDevice;
 };

@@ -44,6 +44,10 @@ VelmoraApp::VelmoraApp(AppState* state, QWidget* parent)
     layout->addWidget(navigator_);
     notices_ = new Notices(this);
     connect(state_, &AppState::changed, this, &VelmoraApp::applyTheme);
+    connect(state_, &AppState::sessionNotRemembered, this, [this] {
+        showInfo(this, QStringLiteral("Ești conectat, dar depozitul securizat al sistemului nu e disponibil: "
+                                      "la următoarea pornire va trebui să te conectezi din nou."));
+    });
 }
 
 const Theme& VelmoraApp::theme(bool dark) {

@@ -485,18 +485,25 @@ private Q_SLOTS:
         makeApi(server->baseUrl(), std::make_unique<TokenStore>(std::make_unique<FailingStore>()));
         server->answer("POST", "/api/auth/login", 200, tokenAnswer("a9", "r9"));
 
-        // A token that cannot be kept is reported, but the session in memory is already on.
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError,
-                                 awaitTask(api->authPost(QStringLiteral("/api/auth/login"), QJsonObject{})));
+        // The session works without the store; its tokens live in memory for this run.
+        awaitTask(api->authPost(QStringLiteral("/api/auth/login"), QJsonObject{}));
         QCOMPARE(api->accessToken(), QStringLiteral("a9"));
+        QVERIFY(api->store().keepsSessionInMemory());
+        server->answer("POST", refreshPath, 200, tokenAnswer("a10", "r10"));
+        QCOMPARE(awaitTask(api->refresh()), true);
+        QCOMPARE(server->requests(refreshPath).first().json().value("refreshToken"), QJsonValue("r9"));
+        QCOMPARE(api->accessToken(), QStringLiteral("a10"));
 
-        // Reads give none, deletion and preferences are ignored.
-        QCOMPARE(awaitTask(api->refresh()), false);
+        // Preference reads give none and writes are ignored.
         QCOMPARE(awaitTask(api->store().readPref(QStringLiteral("tema"))), std::nullopt);
         awaitTask(api->store().writePref(QStringLiteral("tema"), QStringLiteral("dark")));
+
+        // Signing out forgets the tokens held in memory too.
         awaitTask(api->logout());
         QCOMPARE(api->accessToken(), std::nullopt);
-        QCOMPARE(server->requests(refreshPath).size(), 0);
+        QVERIFY(!api->store().keepsSessionInMemory());
+        QCOMPARE(awaitTask(api->refresh()), false);
+        QCOMPARE(server->requests(refreshPath).size(), 1);
     }
 
     void tokenStoreKeys() {

@@ -9,9 +9,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-ClientWindow::ClientWindow(const QString& baseUrl, QSize size) {
+ClientWindow::ClientWindow(const QString& baseUrl, QSize size)
+    : ClientWindow(std::make_unique<Api>(baseUrl), size) {}
+
+ClientWindow::ClientWindow(std::unique_ptr<Api> api, QSize size) {
     window->resize(size);
-    state = new AppState(std::make_unique<Api>(baseUrl), window.get());
+    state = new AppState(std::move(api), window.get());
 }
 
 void ClientWindow::show() {

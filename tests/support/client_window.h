@@ -17,6 +17,8 @@ struct ClientWindow {
     // The window and the application state on a service; the application is not shown yet, so a
     // test can set the state up first.
     explicit ClientWindow(const QString& baseUrl, QSize size = {1280, 800});
+    // The same on a client of the test's own making (a failing keychain, say).
+    explicit ClientWindow(std::unique_ptr<Api> api, QSize size = {1280, 800});
 
     // Shows the application in the window, once.
     void show();

@@ -1,6 +1,7 @@
 #include "screens/auth/login_screen.h"
 
 #include "api/api_error.h"
+#include "api/json_readers.h"
 #include "components/common/content_page.h"
 #include "components/common/dialogs.h"
 #include "components/common/error_text.h"
@@ -269,6 +270,8 @@ QCoro::Task<> LoginScreen::submit() {
         if (!self)
             co_return;
         if (answer.value(QStringLiteral("twoFactorRequired")).toBool()) {
+            // Without it the second step could only fail; better to say so at once.
+            requireText(answer, QStringLiteral("challengeToken"));
             Navigator* navigator = Navigator::of(this);
             co_await navigator->push(new TwoFactorScreen(answer, navigator));
             if (self) {

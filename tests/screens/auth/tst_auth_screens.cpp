@@ -1,4 +1,5 @@
 #include "api/await_task.h"
+#include "api/failing_store.h"
 #include "api/test_server.h"
 #include "client_test_main.h"
 #include "client_window.h"
@@ -321,6 +322,37 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(scripted->requests("/api/auth/register").isEmpty());
         QVERIFY(c->shown<QPushButton>(QStringLiteral("submit"))->isEnabled());
+    }
+
+    void secondStepNeedsAChallenge() {
+        auto c = openScripted();
+        scripted->answer("POST", "/api/auth/login", 200, R"({"twoFactorRequired":true,"methods":["totp"]})");
+        fillLogin(*c, QStringLiteral("ana@velmora.test"), kPassword);
+        c->click("submit");
+        QTRY_COMPARE(c->notice(),
+                     QStringLiteral("Eroare: răspuns nevalid de la server (câmpul „challengeToken”)"));
+        QCOMPARE(c->navigator()->depth(), 1);
+        QTRY_VERIFY(c->shown<QPushButton>(QStringLiteral("submit"))->isEnabled());
+    }
+
+    void signInWithoutAKeychainLastsThisRun() {
+        scripted = std::make_unique<TestServer>();
+        scripted->answer("GET", "/api/categories", 200, R"([{"code":"B","name":"Categoria B"}])");
+        scripted->answer("POST", "/api/auth/login", 200, R"({"accessToken":"a1","refreshToken":"r1"})");
+        scripted->answer("GET", "/api/auth/me", 200,
+                         R"({"id":7,"email":"ana@velmora.test","emailVerified":true})");
+        auto c = std::make_unique<Client>(std::make_unique<Api>(
+            scripted->baseUrl(), std::make_unique<TokenStore>(std::make_unique<FailingStore>())));
+        c->show();
+        awaitTask(c->state->start());
+        fillLogin(*c, QStringLiteral("ana@velmora.test"), kPassword);
+        c->click("submit");
+        QTRY_COMPARE(
+            c->notice(),
+            QStringLiteral("Ești conectat, dar depozitul securizat al sistemului nu e disponibil: la "
+                           "următoarea pornire va trebui să te conectezi din nou."));
+        QVERIFY(c->state->account);
+        QCOMPARE(c->branch(), RootBranch::CategoryChoice);
     }
 
     void secondStepWithoutMethodsUsesTheAuthenticator() {
