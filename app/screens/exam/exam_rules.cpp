@@ -1,11 +1,14 @@
 #include "screens/exam/exam_rules.h"
 
+#include <algorithm>
+
 using namespace std::chrono;
 
-milliseconds timeLeftAtStart(const QDateTime& startedAt, milliseconds duration, const QDateTime& now) {
-    auto elapsed = milliseconds(startedAt.msecsTo(now));
-    if (elapsed < 0ms || elapsed > duration)
-        elapsed = 0ms;
+std::optional<milliseconds> timeLeftAtStart(const QDateTime& startedAt, milliseconds duration,
+                                            const QDateTime& now) {
+    const auto elapsed = std::max(milliseconds(startedAt.msecsTo(now)), 0ms);
+    if (elapsed >= duration)
+        return std::nullopt;
     return duration - elapsed;
 }
 

@@ -5,14 +5,15 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // Decisions of the question pages that do not need a widget.
 
 // Time left when a countdown starts at `now` for an exam that began at `startedAt`: the duration
-// less the time already spent, or the whole duration when that elapsed time is negative or
-// longer than the duration (a clock set differently from the service's).
-std::chrono::milliseconds timeLeftAtStart(const QDateTime& startedAt, std::chrono::milliseconds duration,
-                                          const QDateTime& now);
+// less the time already spent, the whole duration when that time is negative (a clock behind the
+// service's), none when the whole duration has been spent.
+std::optional<std::chrono::milliseconds>
+timeLeftAtStart(const QDateTime& startedAt, std::chrono::milliseconds duration, const QDateTime& now);
 
 // "MM:SS": the whole minutes left, not wrapped at the hour, and the seconds, both zero-padded.
 QString fmt(std::chrono::milliseconds remaining);

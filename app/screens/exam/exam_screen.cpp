@@ -45,7 +45,13 @@ ExamScreen::ExamScreen(ExamView exam, QWidget* parent, std::shared_ptr<const Clo
         return;
     if (const auto duration = exam_.duration(); duration && exam_.startedAt()) {
         const QDateTime now = this->clock().now();
-        startCountdown(now.addMSecs(timeLeftAtStart(*exam_.startedAt(), *duration, now).count()));
+        const auto left = timeLeftAtStart(*exam_.startedAt(), *duration, now);
+        if (!left) {
+            // Resumed after its deadline: the time is up before anything is shown.
+            timeUp();
+            return;
+        }
+        startCountdown(now.addMSecs(left->count()));
     }
     render();
 }

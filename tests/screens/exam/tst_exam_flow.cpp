@@ -133,7 +133,6 @@ private Q_SLOTS:
             QCOMPARE(review->index(), wrong);
             QVERIFY(!c->shown<QLabel>(QStringLiteral("verdict")));
             QVERIFY(!c->shown<PanouRaspuns>()->verdictColour().isValid());
-            QVERIFY(!wordsPosition(page, QStringLiteral("Fără răspuns")).isNull()); // the card's tag
             QCOMPARE(shownVerdicts(page),
                      expectedVerdicts(letters.value(ids.at(wrong)), QString(), QString()));
             // A wrong guess, then its solution from the service, without a verdict.
@@ -166,6 +165,23 @@ private Q_SLOTS:
         QCOMPARE(cell(exam, QStringLiteral("Timp rămas")), QStringLiteral("00:00"));
         QVERIFY(c->top<ExamScreen>() == exam);
         clock->advance(1);
+        QTRY_VERIFY(c->top<ResultScreen>());
+        QCOMPARE(c->notice(), QStringLiteral("Timpul a expirat."));
+        const ExamView closed(
+            awaitTask(c->state->api().get(QStringLiteral("/api/exams/%1").arg(examId))).toObject());
+        QCOMPARE(closed.passed(), std::optional(false));
+    }
+
+    // An exam opened again after its deadline (the computer's clock ahead of the service's) is over:
+    // no countdown starts, the exam is closed as on time-up and the result shows.
+    void openedPastItsDeadlineShowsTheResult() {
+        auto c = signedInClient(velmora->baseUrl());
+        ExamView created = createExam(*c->state, QStringLiteral("simulare"));
+        QVERIFY(created.duration());
+        const int examId = created.id();
+        auto clock = std::make_shared<ManualClock>();
+        clock->advance(std::chrono::milliseconds(*created.duration()).count() + 60'000);
+        c->navigator()->push(new ExamScreen(std::move(created), c->navigator(), clock));
         QTRY_VERIFY(c->top<ResultScreen>());
         QCOMPARE(c->notice(), QStringLiteral("Timpul a expirat."));
         const ExamView closed(

@@ -11,6 +11,7 @@ using namespace std::chrono;
 using Ms = milliseconds;
 
 Q_DECLARE_METATYPE(Ms)
+Q_DECLARE_METATYPE(std::optional<Ms>)
 Q_DECLARE_METATYPE(ExamActions)
 
 namespace {
@@ -62,20 +63,26 @@ class TestExamScreens : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Only a negative elapsed time (a clock behind the service's) starts afresh; once the whole
+    // duration is spent the time is up.
     void countdownStart_data() {
         QTest::addColumn<QDateTime>("startedAt");
         QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<Ms>("left");
-        const Ms thirty = minutes(30);
-        QTest::newRow("fresh") << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:00:00Z") << thirty;
-        QTest::newRow("resumed after 12 min 30 s")
-            << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:12:30Z") << Ms(minutes(17) + seconds(30));
-        QTest::newRow("exactly at the deadline")
-            << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:30:00Z") << Ms(0);
+        QTest::addColumn<std::optional<Ms>>("left");
+        const std::optional<Ms> thirty = minutes(30);
         QTest::newRow("started in the future")
             << at("2025-03-01T10:05:00Z") << at("2025-03-01T10:00:00Z") << thirty;
+        QTest::newRow("fresh") << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:00:00Z") << thirty;
+        QTest::newRow("resumed after 12 min 30 s") << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:12:30Z")
+                                                   << std::optional<Ms>(minutes(17) + seconds(30));
+        QTest::newRow("one millisecond before the deadline")
+            << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:29:59.999Z") << std::optional<Ms>(1);
+        QTest::newRow("exactly at the deadline")
+            << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:30:00Z") << std::optional<Ms>();
         QTest::newRow("past the duration")
-            << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:30:01Z") << thirty;
+            << at("2025-03-01T10:00:00Z") << at("2025-03-01T10:30:01Z") << std::optional<Ms>();
+        QTest::newRow("days later") << at("2025-03-01T10:00:00Z") << at("2025-03-04T08:00:00Z")
+                                    << std::optional<Ms>();
     }
     void countdownStart() {
         QFETCH(QDateTime, startedAt);
