@@ -84,8 +84,11 @@ void BaraProcent::setValoare(double valoare) {
 }
 
 QString BaraProcent::textValoare(double valoare) {
-    const bool whole = valoare == std::trunc(valoare);
-    return QString::number(valoare, 'f', whole ? 0 : 1) + QLatin1Char('%');
+    // Whether a decimal shows is judged on the value as written, so 99.96 reads 100% and not
+    // 100.0%; adding zero turns a rounded -0 into 0.
+    const double shown = std::round(valoare * 10) / 10 + 0.0;
+    const bool whole = shown == std::trunc(shown);
+    return QString::number(shown, 'f', whole ? 0 : 1) + QLatin1Char('%');
 }
 
 double BaraProcent::umplere(double valoare) {

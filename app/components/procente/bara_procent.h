@@ -17,7 +17,7 @@ public:
     void setValoare(double valoare);
     double valoare() const { return valoare_; }
 
-    // "72%", or "72.5%" when the value has a fractional part.
+    // "72%", or "72.5%" when the value rounded to one decimal has a fractional part.
     static QString textValoare(double valoare);
     // The filled share of a bar or ring: value / 100 within 0..1 (anything not a number is empty).
     static double umplere(double valoare);

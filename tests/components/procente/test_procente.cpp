@@ -34,6 +34,15 @@ void TestProcente::barText_data() {
     QTest::newRow("zero") << 0.0 << QStringLiteral("0%");
     QTest::newRow("two decimals keep one") << 33.33 << QStringLiteral("33.3%");
     QTest::newRow("above 100 shown as given") << 104.0 << QStringLiteral("104%");
+    // The decimal is judged on the value as shown, rounded to one place (halves away from zero).
+    QTest::newRow("rounds down to whole") << 72.04 << QStringLiteral("72%");
+    QTest::newRow("half of a tenth rounds up") << 72.05 << QStringLiteral("72.1%");
+    QTest::newRow("one tenth") << 72.1 << QStringLiteral("72.1%");
+    QTest::newRow("rounds up to whole") << 99.96 << QStringLiteral("100%");
+    QTest::newRow("just above whole") << 0.04 << QStringLiteral("0%");
+    QTest::newRow("negative with a tenth") << -3.25 << QStringLiteral("-3.3%");
+    QTest::newRow("negative rounds to whole") << -2.96 << QStringLiteral("-3%");
+    QTest::newRow("tiny negative reads zero") << -0.04 << QStringLiteral("0%");
 }
 
 void TestProcente::barText() {
