@@ -1,6 +1,7 @@
 #include "test_server.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -23,14 +24,23 @@ protected:
         EXPECT_EQ(reply.status, 200) << reply.raw;
         return reply.body;
     }
-    json train(std::int64_t question, const std::string& letters, std::optional<std::int64_t> domain) {
-        json body = {{"questionId", question}, {"selected", letters}};
+    // Asks for the next training question of the scope and answers it right or wrong.
+    json train(std::optional<std::int64_t> domain, bool right) {
+        const auto served =
+            t.get("/api/training/B/next" + (domain ? "?domainId=" + std::to_string(*domain) : std::string()),
+                  token);
+        EXPECT_EQ(served.status, 200) << served.raw;
+        const auto id = served.body["question"]["id"].get<std::int64_t>();
+        json body = {{"questionId", id}, {"selected", (right ? rightAnswer : wrongAnswer).at(id)}};
         if (domain)
             body["domainId"] = *domain;
         const auto reply = t.post("/api/training/B/answers", body, token);
         EXPECT_EQ(reply.status, 200) << reply.raw;
         return reply.body;
     }
+
+    const std::map<std::int64_t, std::string> rightAnswer = {{101, "A"}, {102, "BC"}, {103, "B"}};
+    const std::map<std::int64_t, std::string> wrongAnswer = {{101, "B"}, {102, "A"}, {103, "A"}};
 
     TestServer t;
     std::string token;
@@ -54,6 +64,7 @@ TEST_F(LearningTest, WrongAnswersComeBackUntilLearned) {
     learn(103, "B");
     EXPECT_EQ(next()["question"]["id"], 101); // and comes back
     EXPECT_FALSE(learn(101, "A")["learned"]);
+    EXPECT_EQ(next()["question"]["id"], 101);
     EXPECT_TRUE(learn(101, "A")["learned"]);
     EXPECT_EQ(next()["remainingNotLearned"], 2);
 }
@@ -61,6 +72,7 @@ TEST_F(LearningTest, WrongAnswersComeBackUntilLearned) {
 TEST_F(LearningTest, ChapterScopeEndsWhenEverythingIsLearned) {
     EXPECT_EQ(next("?chapterId=2")["question"]["id"], 102);
     learn(102, "BC");
+    EXPECT_EQ(next("?chapterId=2")["question"]["id"], 102); // the only one left comes back at once
     learn(102, "BC");
     const auto done = next("?chapterId=2");
     EXPECT_EQ(done["totalQuestions"], 1);
@@ -108,7 +120,7 @@ TEST_F(LearningTest, TrainingScoresTheLastWindowFromTheTenthAnswer) {
     for (const auto& e : table) {
         json stat;
         for (; given < e.after; ++given) {
-            const auto reply = train(101, given < 4 ? "B" : "A", 1);
+            const auto reply = train(2, given >= 4);
             EXPECT_FALSE(reply["learned"]);
             stat = reply["stat"];
         }
@@ -123,10 +135,10 @@ TEST_F(LearningTest, TrainingScoresTheLastWindowFromTheTenthAnswer) {
     // All domains keep their own score.
     json all;
     for (int i = 0; i < 10; ++i)
-        all = train(102, "A", std::nullopt)["stat"];
+        all = train(std::nullopt, false)["stat"];
     EXPECT_EQ(all["pct"], 0);
     EXPECT_EQ(all["color"], "rosu");
-    EXPECT_EQ(t.get("/api/training/B/next?domainId=1", token).body["stat"]["answeredTotal"], 30);
+    EXPECT_EQ(t.get("/api/training/B/next?domainId=2", token).body["stat"]["answeredTotal"], 30);
 }
 
 TEST_F(LearningTest, TrainingOverviewSummarisesTheThreeSteps) {
@@ -143,7 +155,7 @@ TEST_F(LearningTest, TrainingOverviewSummarisesTheThreeSteps) {
         {"id": 2, "name": "Diverse", "questionCount": 1, "chapters": [{"name": "De clasificat"}], "stat": null}])"));
 
     for (int i = 0; i < 10; ++i)
-        train(101, "A", 1);
+        train(1, true);
     for (int i = 0; i < 3; ++i) {
         const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "simulare"}}, token).body;
         t.post("/api/exams/" + std::to_string(exam["id"].get<std::int64_t>()) + "/finish", json::object(),
@@ -164,5 +176,49 @@ TEST_F(LearningTest, TrainingOverviewSummarisesTheThreeSteps) {
     EXPECT_EQ(after["simulations"], json({{"done", 3}, {"passed", 3}, {"pct", 100}, {"color", "verde"}}));
     EXPECT_EQ(t.get("/api/me/training/Z", token).status, 404);
 }
+
+// Where an answer kind's question is served, where it is answered, and the table that records it.
+struct AnswerKind {
+    const char* name;
+    const char* serve;
+    const char* answers;
+    json body;
+    const char* table;
+};
+
+void PrintTo(const AnswerKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+class ResentAnswerTest : public LearningTest, public ::testing::WithParamInterface<AnswerKind> {};
+
+// A client may send a POST again when its connection dropped before the reply arrived.
+TEST_P(ResentAnswerTest, RepeatedPostGetsTheFirstReplyAndCountsOnceUntilTheQuestionIsServedAgain) {
+    const auto& kind = GetParam();
+    ASSERT_EQ(t.get(kind.serve, token).status, 200);
+    const auto first = t.post(kind.answers, kind.body, token);
+    ASSERT_EQ(first.status, 200) << first.raw;
+    const auto again = t.post(kind.answers, kind.body, token);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body);
+    EXPECT_EQ(t.count(kind.table), 1);
+
+    ASSERT_EQ(t.get(kind.serve, token).status, 200);
+    const auto later = t.post(kind.answers, kind.body, token);
+    EXPECT_EQ(later.status, 200);
+    EXPECT_NE(later.body, first.body); // learned now, or one more answer in the score
+    EXPECT_EQ(t.count(kind.table), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ResentAnswerTest,
+    ::testing::Values(AnswerKind{"Learning", "/api/learning/B/next?chapterId=1", "/api/learning/B/answers",
+                                 json{{"questionId", 101}, {"selected", "A"}}, "answers"},
+                      AnswerKind{"Video", "/api/video/B/questions?chapterId=1", "/api/video/B/answers",
+                                 json{{"questionId", 101}, {"selected", "A"}}, "answers"},
+                      AnswerKind{"Training", "/api/training/B/next?domainId=2", "/api/training/B/answers",
+                                 json{{"questionId", 103}, {"selected", "B"}, {"domainId", 2}},
+                                 "training_answers"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

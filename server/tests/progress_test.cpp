@@ -16,10 +16,21 @@ class ProgressTest : public ::testing::Test {
 protected:
     ProgressTest() { token = t.registerUser("ana@example.test")["accessToken"]; }
 
+    // Has the question served by the learning queue of its chapter, then answers it.
     void learn(std::int64_t question, const std::string& letters) {
+        const auto chapter = std::to_string(chapterOf.at(question));
+        EXPECT_EQ(t.get("/api/learning/B/next?chapterId=" + chapter, token).body["question"]["id"], question);
         EXPECT_EQ(t.post("/api/learning/B/answers", {{"questionId", question}, {"selected", letters}}, token)
                       .status,
                   200);
+    }
+    // Answers right the question that training over all domains serves next.
+    void train() {
+        const auto id = t.get("/api/training/B/next", token).body["question"]["id"].get<std::int64_t>();
+        EXPECT_EQ(
+            t.post("/api/training/B/answers", {{"questionId", id}, {"selected", rightAnswer.at(id)}}, token)
+                .status,
+            200);
     }
     Reply putGoals(const json& body) { return t.send("PUT", "/api/me/goals/B", body.dump(), token); }
     json progress(const std::string& category = "B") {
@@ -53,6 +64,7 @@ protected:
         });
     }
 
+    const std::map<std::int64_t, std::int64_t> chapterOf = {{101, 1}, {102, 2}, {103, 9}};
     const std::map<std::int64_t, std::string> rightAnswer = {{101, "A"}, {102, "BC"}, {103, "B"}};
     const std::map<std::int64_t, std::string> wrongAnswer = {{101, "B"}, {102, "A"}, {103, "A"}};
 
@@ -200,8 +212,10 @@ TEST_F(ProgressTest, ReadyForTheExamAfterTenCleanSimulationsInARow) {
 
 TEST_F(ProgressTest, TodaysPlanStreakAndDaysLeft) {
     EXPECT_EQ(progress()["today"]["planTarget"], DailyPlan::defaultTarget); // the day's first look sets it
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 6; ++i)
         learn(101 + i % 3, rightAnswer.at(101 + i % 3));
+    for (int i = 6; i < 20; ++i)
+        train();
     auto today = progress()["today"];
     // Everything is learned now, yet the day's plan stays the one set this morning.
     EXPECT_EQ(today, json({{"planTarget", 20},
@@ -221,7 +235,7 @@ TEST_F(ProgressTest, TodaysPlanStreakAndDaysLeft) {
     // The exam in three days: a simulation belongs to every day's plan from now on.
     EXPECT_EQ(putGoals({{"examDate", "2025-06-19"}, {"dailyReminder", false}}).status, 200);
     for (int i = 0; i < 10; ++i)
-        learn(101, "A");
+        train();
     p = progress();
     EXPECT_EQ(p["daysLeft"], 3);
     EXPECT_EQ(p["today"]["simulationRequired"], true);

@@ -45,9 +45,12 @@ TEST_F(ReminderTest, EveningReminderOnceADayForThoseWhoAskedAndHaveNotDoneThePla
     const auto ion = user("ion@example.test", true);
     user("eva@example.test", false);
     user("dan@example.test", true, false);
-    for (int i = 0; i < 20; ++i) // ion's plan of 20 answers is done
-        ASSERT_EQ(t.post("/api/learning/B/answers", {{"questionId", 101}, {"selected", "A"}}, ion).status,
-                  200);
+    for (int i = 0; i < 20; ++i) { // ion's plan of 20 answers is done, all wrong so none is learned
+        const auto question = t.get("/api/learning/B/next", ion).body["question"]["id"];
+        ASSERT_EQ(
+            t.post("/api/learning/B/answers", {{"questionId", question}, {"selected", "C"}}, ion).status,
+            200);
+    }
 
     EXPECT_EQ(t.server().reminders().tick(t.clock().now()), 0); // before the reminder hour
     EXPECT_TRUE(reminders("ana@example.test").empty());

@@ -55,6 +55,8 @@ TEST_F(VideoTest, AnswersAreJudgedWithTheVideoAndCountForProgress) {
     expected.update(json{{"correct", false}, {"learned", false}});
     EXPECT_EQ(reply.body, expected);
     answer(101, "A");
+    // Opening the set again serves the question anew.
+    ASSERT_EQ(t.get("/api/video/B/questions?chapterId=1", token).status, 200);
     EXPECT_EQ(answer(101, "A").body["learned"], true);
     const auto p = t.get("/api/me/progress/B", token).body;
     EXPECT_EQ(p["seen"], 1);

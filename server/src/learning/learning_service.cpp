@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "exams/question_json.h"
 #include "learning/question_progress.h"
+#include "learning/served_questions.h"
 
 #include <algorithm>
 #include <tuple>
@@ -18,7 +19,7 @@ LearningService::LearningService(ServerContext& ctx)
 
 json LearningService::next(std::int64_t userId, const std::string& category,
                            std::optional<std::int64_t> chapterId) {
-    return ctx_.db.read([&](Connection& c) {
+    return ctx_.db.write([&](Connection& c) {
         requireCategory(c, category);
         const auto now = ctx_.now();
         std::vector<std::int64_t> recent;
@@ -54,9 +55,14 @@ json LearningService::next(std::int64_t userId, const std::string& category,
         const auto best =
             std::min_element(unlearned.begin(), unlearned.end(),
                              [&](const Candidate& a, const Candidate& b) { return rank(a) < rank(b); });
+        json question;
+        if (best != unlearned.end()) {
+            ServedQuestions::serve(c, userId, "learning", {best->id});
+            question = QuestionJson::question(c, best->id);
+        }
         return json{{"remainingNotLearned", std::int64_t(unlearned.size())},
                     {"totalQuestions", total},
-                    {"question", best == unlearned.end() ? json() : QuestionJson::question(c, best->id)}};
+                    {"question", question}};
     });
 }
 
@@ -72,13 +78,15 @@ json LearningService::answer(std::int64_t userId, const std::string& category, c
         s.reset();
         if (!found)
             throw ApiError(404, "question_not_found", "Întrebarea nu există în această categorie.");
-        auto result = QuestionJson::solution(c, questionId);
-        const bool correct = result["correctAnswers"] == letters;
-        result["correct"] = correct;
-        result["learned"] =
-            QuestionProgress::record(c, userId, questionId, category, "learning", correct, ctx_.now());
-        result["finished"] = false;
-        return result;
+        return ServedQuestions::answerOnce(c, userId, "learning", questionId, letters, std::nullopt, [&] {
+            auto result = QuestionJson::solution(c, questionId);
+            const bool correct = result["correctAnswers"] == letters;
+            result["correct"] = correct;
+            result["learned"] =
+                QuestionProgress::record(c, userId, questionId, category, "learning", correct, ctx_.now());
+            result["finished"] = false;
+            return result;
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
+#include "learning/served_questions.h"
 
 #include <algorithm>
 #include <random>
@@ -79,7 +80,7 @@ const char* TrainingService::color(std::int64_t pct) {
 
 json TrainingService::next(std::int64_t userId, const std::string& category,
                            std::optional<std::int64_t> domainId) {
-    return ctx_.db.read([&](Connection& c) {
+    return ctx_.db.write([&](Connection& c) {
         requireScope(c, category, domainId);
         auto ids = scopeQuestions(c, category, domainId);
         // Not one of the questions of the current window, while others are left.
@@ -97,8 +98,9 @@ json TrainingService::next(std::int64_t userId, const std::string& category,
         json question;
         if (!from.empty()) {
             std::mt19937_64 random(std::random_device{}());
-            question = QuestionJson::question(
-                c, from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)]);
+            const auto id = from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+            ServedQuestions::serve(c, userId, "training", {id});
+            question = QuestionJson::question(c, id);
         }
         return json{{"minAnswers", minAnswers},
                     {"window", window},
@@ -116,17 +118,18 @@ json TrainingService::answer(std::int64_t userId, const std::string& category, c
         const auto scope = scopeQuestions(c, category, domainId);
         if (std::find(scope.begin(), scope.end(), questionId) == scope.end())
             throw ApiError(404, "question_not_found", "Întrebarea nu face parte din această testare.");
-        auto result = QuestionJson::solution(c, questionId);
-        const bool correct = result["correctAnswers"] == letters;
-        c.prepare("INSERT INTO training_answers (user_id, category_code, domain_id, question_id, correct, "
-                  "answered_at) "
-                  "VALUES (?, ?, ?, ?, ?, ?)")
-            .with(userId, category, domainId, questionId, correct, ctx_.now())
-            .run();
-        result["correct"] = correct;
-        result["learned"] = false;
-        result["stat"] = statOf(c, userId, category, domainId);
-        return result;
+        return ServedQuestions::answerOnce(c, userId, "training", questionId, letters, domainId, [&] {
+            auto result = QuestionJson::solution(c, questionId);
+            const bool correct = result["correctAnswers"] == letters;
+            c.prepare("INSERT INTO training_answers (user_id, category_code, domain_id, question_id, "
+                      "correct, answered_at) VALUES (?, ?, ?, ?, ?, ?)")
+                .with(userId, category, domainId, questionId, correct, ctx_.now())
+                .run();
+            result["correct"] = correct;
+            result["learned"] = false;
+            result["stat"] = statOf(c, userId, category, domainId);
+            return result;
+        });
     });
 }
 

@@ -34,8 +34,7 @@ void VideoRoutes::install(Router& r) {
         Router::sendJson(res, videos_.learn(req.param(0), chapterParam(req)));
     });
     r.get("/api/video/{category}/questions", [this, user](const RouteRequest& req, httplib::Response& res) {
-        user(req);
-        Router::sendJson(res, videos_.questions(req.param(0), chapterParam(req)));
+        Router::sendJson(res, videos_.questions(user(req), req.param(0), chapterParam(req)));
     });
     r.post("/api/video/{category}/answers", [this, user](const RouteRequest& req, httplib::Response& res) {
         Router::sendJson(res, videos_.answer(user(req), req.param(0), req.body()));

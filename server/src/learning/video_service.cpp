@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "exams/question_json.h"
 #include "learning/question_progress.h"
+#include "learning/served_questions.h"
 
 #include <vector>
 
@@ -67,10 +68,12 @@ json VideoService::learn(const std::string& category, std::int64_t chapterId) {
     });
 }
 
-json VideoService::questions(const std::string& category, std::int64_t chapterId) {
-    return ctx_.db.read([&](Connection& c) {
+json VideoService::questions(std::int64_t userId, const std::string& category, std::int64_t chapterId) {
+    return ctx_.db.write([&](Connection& c) {
+        const auto ids = videoQuestions(c, category, chapterId);
+        ServedQuestions::serve(c, userId, "video", ids);
         auto list = json::array();
-        for (auto id : videoQuestions(c, category, chapterId))
+        for (auto id : ids)
             list.push_back(QuestionJson::question(c, id));
         return list;
     });
@@ -82,12 +85,14 @@ json VideoService::answer(std::int64_t userId, const std::string& category, cons
     return ctx_.db.write([&](Connection& c) {
         if (videoQuestions(c, category, std::nullopt, questionId).empty())
             throw ApiError(404, "question_not_found", "Întrebarea nu are video în această categorie.");
-        auto result = QuestionJson::solution(c, questionId);
-        const bool correct = result["correctAnswers"] == letters;
-        result["correct"] = correct;
-        result["learned"] =
-            QuestionProgress::record(c, userId, questionId, category, "video", correct, ctx_.now());
-        return result;
+        return ServedQuestions::answerOnce(c, userId, "video", questionId, letters, std::nullopt, [&] {
+            auto result = QuestionJson::solution(c, questionId);
+            const bool correct = result["correctAnswers"] == letters;
+            result["correct"] = correct;
+            result["learned"] =
+                QuestionProgress::record(c, userId, questionId, category, "video", correct, ctx_.now());
+            return result;
+        });
     });
 }
 

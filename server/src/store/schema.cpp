@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<const char*, 6> migrations = {
+const std::array<const char*, 7> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -321,6 +321,17 @@ CREATE TABLE reminders_sent (
 );
 CREATE INDEX answers_user_category ON answers(user_id, category_code, answered_at);
 CREATE INDEX exams_user_mode ON exams(user_id, category_code, mode, finished_at);
+)sql",
+    R"sql(
+CREATE TABLE served_questions (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    source TEXT NOT NULL,
+    question_id INTEGER NOT NULL REFERENCES questions(id) ON DELETE CASCADE,
+    domain_id INTEGER,
+    selected TEXT,
+    reply TEXT,
+    PRIMARY KEY (user_id, source, question_id)
+);
 )sql",
 };
 
