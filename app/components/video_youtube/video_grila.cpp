@@ -4,13 +4,22 @@
 #include "components/video_youtube/youtube_id.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 VideoGrila::Alegere VideoGrila::alege(const QStringList& links, const QStringList& playlistIds) {
-    if (links.isEmpty())
+    // A blank entry refers to nothing; the first real one is the video.
+    const auto link = std::find_if(links.cbegin(), links.cend(),
+                                   [](const QString& text) { return !text.trimmed().isEmpty(); });
+    if (link == links.cend())
         return {};
-    const std::optional<QString> first = youtubeId(links.first());
-    if (!first)
-        return {QUrl(links.first().trimmed()), std::nullopt};
+    const std::optional<QString> first = youtubeId(*link);
+    if (!first) {
+        const QUrl other(link->trimmed(), QUrl::StrictMode);
+        // Only a whole web address can be opened; anything else leaves nothing to play.
+        if (!other.isValid() || other.scheme().isEmpty() || other.host().isEmpty())
+            return {};
+        return {other, std::nullopt};
+    }
     QStringList ids{*first};
     for (const QString& id : playlistIds)
         if (id != *first)

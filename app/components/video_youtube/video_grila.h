@@ -14,7 +14,8 @@ class VideoGrila : public QWidget {
     Q_OBJECT
 
 public:
-    // What the tile opens and shows; no target when the list is empty.
+    // What the tile opens and shows; no target when the list holds nothing playable (no entry but
+    // blank ones, or a first entry that is neither a YouTube link nor a web address).
     struct Alegere {
         std::optional<QUrl> target;
         std::optional<QUrl> thumbnail;

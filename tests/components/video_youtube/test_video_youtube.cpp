@@ -13,7 +13,9 @@ private Q_SLOTS:
     void recognisesId();
     void choosesTarget_data();
     void choosesTarget();
-    void emptyListShowsFallbackOrNothing();
+    void nothingPlayableShowsFallbackOrNothing_data();
+    void nothingPlayableShowsFallbackOrNothing();
+    void tileOpensOnClick();
 };
 
 void TestVideoYoutube::recognisesId_data() {
@@ -77,6 +79,16 @@ void TestVideoYoutube::choosesTarget_data() {
         << QStringList{" https://example.org/film.mp4 ", x} << QStringList{"YYYYYYYYYYY"}
         << "https://example.org/film.mp4" << QString();
     QTest::newRow("empty list") << QStringList{} << QStringList{"YYYYYYYYYYY"} << QString() << QString();
+    QTest::newRow("only a blank entry") << QStringList{""} << QStringList{} << QString() << QString();
+    QTest::newRow("only white space")
+        << QStringList{" \t "} << QStringList{"YYYYYYYYYYY"} << QString() << QString();
+    QTest::newRow("blank entries are not links")
+        << QStringList{"", "  ", x} << QStringList{} << "https://www.youtube.com/watch?v=XXXXXXXXXXX"
+        << "https://i.ytimg.com/vi/XXXXXXXXXXX/hqdefault.jpg";
+    QTest::newRow("first link not an address")
+        << QStringList{"video la capitolul 3", x} << QStringList{} << QString() << QString();
+    QTest::newRow("first link without a scheme")
+        << QStringList{"example.org/film.mp4"} << QStringList{} << QString() << QString();
 }
 
 void TestVideoYoutube::choosesTarget() {
@@ -93,20 +105,35 @@ void TestVideoYoutube::choosesTarget() {
         QCOMPARE(alegere.thumbnail->toString(), thumbnail);
 }
 
-void TestVideoYoutube::emptyListShowsFallbackOrNothing() {
+void TestVideoYoutube::nothingPlayableShowsFallbackOrNothing_data() {
+    QTest::addColumn<QStringList>("links");
+    QTest::newRow("empty list") << QStringList{};
+    QTest::newRow("blank entry") << QStringList{""};
+    QTest::newRow("white space, then an entry that is no address")
+        << QStringList{"  ", "video la capitolul 3", "https://youtu.be/XXXXXXXXXXX"};
+}
+
+void TestVideoYoutube::nothingPlayableShowsFallbackOrNothing() {
+    QFETCH(QStringList, links);
     QWidget window;
     auto* fallback =
         new QLabel(QStringLiteral("Video-ul nu se poate încărca acum. Încearcă puțin mai târziu."));
-    auto* withFallback = new VideoGrila({}, {}, fallback, new QLabel(QStringLiteral("titlu")), &window);
-    auto* bare = new VideoGrila({}, {}, nullptr, nullptr, &window);
-    auto* tile =
-        new VideoGrila({QStringLiteral("https://youtu.be/XXXXXXXXXXX")}, {}, nullptr, nullptr, &window);
+    auto* withFallback = new VideoGrila(links, {}, fallback, new QLabel(QStringLiteral("titlu")), &window);
+    auto* bare = new VideoGrila(links, {}, nullptr, nullptr, &window);
     window.show();
     QVERIFY(!withFallback->placa());
+    QVERIFY(!withFallback->findChild<PlacaVideo*>());
     QCOMPARE(fallback->parentWidget(), withFallback);
     QVERIFY(fallback->isVisible());
     QVERIFY(!bare->placa());
     QCOMPARE(bare->sizeHint(), QSize(0, 0));
+}
+
+void TestVideoYoutube::tileOpensOnClick() {
+    QWidget window;
+    auto* tile =
+        new VideoGrila({QStringLiteral("https://youtu.be/XXXXXXXXXXX")}, {}, nullptr, nullptr, &window);
+    window.show();
     QVERIFY(tile->placa());
     QCOMPARE(tile->placa()->heightForWidth(1600), 900);
     QTest::mouseClick(tile->placa(), Qt::LeftButton); // no browser here: nothing is reported
