@@ -28,16 +28,24 @@ TEST(Totp, MatchesRfc6238Vectors) {
     EXPECT_EQ(Totp::code(seed, Totp::stepAt(59), 8), "94287082");
 }
 
-TEST(Totp, AcceptsPreviousAndCurrentStepOnlyOnce) {
+TEST(Totp, AcceptsOneStepEitherWayLaterThanTheLastUsedOne) {
     const std::int64_t now = 1111111111;
     const auto step = Totp::stepAt(now);
-    EXPECT_EQ(Totp::match(seed, Totp::code(seed, step), now, 0), step);
-    EXPECT_EQ(Totp::match(seed, Totp::code(seed, step - 1), now, 0), step - 1);
-    EXPECT_FALSE(Totp::match(seed, Totp::code(seed, step - 2), now, 0));
-    EXPECT_FALSE(Totp::match(seed, Totp::code(seed, step + 1), now, 0));
-    // Once step T was used, neither T nor T-1 is accepted again.
-    EXPECT_FALSE(Totp::match(seed, Totp::code(seed, step), now, step));
-    EXPECT_FALSE(Totp::match(seed, Totp::code(seed, step - 1), now, step));
+    struct Case {
+        std::int64_t offset; // of the code's step from the current one
+        std::int64_t lastUsed;
+        bool accepted;
+    };
+    const Case table[] = {
+        {-2, 0, false},  {-1, 0, true},         {0, 0, true},         {1, 0, true},
+        {2, 0, false},   {-1, step - 1, false}, {0, step - 1, true},  {0, step, false},
+        {1, step, true}, {0, step + 1, false},  {1, step + 1, false},
+    };
+    for (const auto& c : table) {
+        const auto expected = c.accepted ? std::optional(step + c.offset) : std::nullopt;
+        EXPECT_EQ(Totp::match(seed, Totp::code(seed, step + c.offset), now, c.lastUsed), expected)
+            << "T" << std::showpos << c.offset << ", last used T" << c.lastUsed - step;
+    }
 }
 
 TEST(Base32, RoundTripsAndReadsAuthenticatorForms) {

@@ -98,6 +98,53 @@ TEST(TwoFactor, AuthenticatorCodeCompletesSignInOnce) {
     EXPECT_TRUE(secondStep(t, t.login(a.email), "totp", currentCode(t, a)).contains("accessToken"));
 }
 
+// Authenticator codes submitted one after another at the same moment: the step of each code, as an
+// offset from the current step T, and whether it signs in.
+struct CodeWindowCase {
+    const char* name;
+    std::vector<std::pair<int, bool>> attempts;
+};
+
+void PrintTo(const CodeWindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AuthenticatorWindowTest : public ::testing::TestWithParam<CodeWindowCase> {};
+
+TEST_P(AuthenticatorWindowTest, AcceptsOneStepEitherWayAndNoStepAtOrBeforeTheLastAccepted) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    t.clock().advance(60); // the step spent turning it on is now T-3, outside the window
+    const auto now = Totp::stepAt(t.clock().now());
+    for (const auto& [offset, accepted] : GetParam().attempts)
+        EXPECT_EQ(secondStep(t, t.login(a.email), "totp", Totp::code(a.secret, now + offset))
+                      .contains("accessToken"),
+                  accepted)
+            << "T" << std::showpos << offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AuthenticatorWindowTest,
+    ::testing::Values(CodeWindowCase{"Next", {{1, true}}}, CodeWindowCase{"TwoAhead", {{2, false}}},
+                      CodeWindowCase{"Previous", {{-1, true}}}, CodeWindowCase{"TwoBack", {{-2, false}}},
+                      CodeWindowCase{"NextThenCurrent", {{1, true}, {0, false}, {1, false}}},
+                      CodeWindowCase{"PreviousCurrentNext", {{-1, true}, {0, true}, {1, true}, {-1, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TwoFactor, ConfirmingWithTheNextStepSpendsThatStep) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    const auto setup = t.post("/api/auth/2fa/totp/setup", json::object(), a.token);
+    ASSERT_EQ(setup.status, 200) << setup.raw;
+    a.secret = *Base32::decode(setup.body["secret"].get<std::string>());
+    const auto next = Totp::code(a.secret, Totp::stepAt(t.clock().now()) + 1);
+    ASSERT_EQ(t.post("/api/auth/2fa/totp/confirm", {{"code", next}}, a.token).status, 200);
+    EXPECT_EQ(secondStep(t, t.login(a.email), "totp", next)["error"], "invalid_code");
+    t.clock().advance(60);
+    EXPECT_TRUE(secondStep(t, t.login(a.email), "totp", currentCode(t, a)).contains("accessToken"));
+}
+
 TEST(TwoFactor, ConcurrentSubmissionsOfOneCodeSucceedOnce) {
     TestServer t;
     auto a = signedIn(t, "ana@example.test");

@@ -33,7 +33,7 @@ std::string Totp::code(std::string_view secret, std::int64_t step, int digits) {
 std::optional<std::int64_t> Totp::match(std::string_view secret, std::string_view candidate, std::int64_t now,
                                         std::int64_t lastUsedStep) {
     const std::int64_t current = stepAt(now);
-    for (std::int64_t step : {current - 1, current}) {
+    for (std::int64_t step : {current - 1, current, current + 1}) {
         if (step > lastUsedStep && Tokens::equal(code(secret, step), candidate))
             return step;
     }

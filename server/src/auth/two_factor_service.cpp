@@ -131,7 +131,7 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
         const auto now = ctx_.now();
         bool ok = false;
         if (method == "totp")
-            ok = user->totpEnabled && checkTotp(c, user->id, code, false);
+            ok = user->totpEnabled && checkTotp(c, user->id, code, false).has_value();
         else if (method == "email")
             ok = user->twoFactorEmail && checkEmailCode(c, user->id, "login", code);
         else if (method == "backup")
@@ -220,27 +220,28 @@ bool TwoFactorService::checkEmailCode(Connection& c, std::int64_t userId, const 
     return false;
 }
 
-bool TwoFactorService::checkTotp(Connection& c, std::int64_t userId, const std::string& code, bool pending) {
+std::optional<std::int64_t> TwoFactorService::checkTotp(Connection& c, std::int64_t userId,
+                                                        const std::string& code, bool pending) {
     auto& s = c.prepare("SELECT totp_secret, totp_pending_secret, totp_last_step FROM users WHERE id = ?");
     s.with(userId);
     if (!s.step())
-        return false;
+        return std::nullopt;
     const auto sealed = s.optText(pending ? 1 : 0);
     const auto lastStep = s.integer(2);
     s.reset();
     if (!sealed)
-        return false;
+        return std::nullopt;
     const auto secret = ctx_.key.open(*sealed);
     if (!secret)
-        return false;
+        return std::nullopt;
     const auto step = Totp::match(*secret, code, ctx_.now(), pending ? 0 : lastStep);
-    if (!step)
-        return false;
+    if (!step || pending)
+        return step;
     // The conditional update makes a code usable once even when two requests race.
-    return c.prepare("UPDATE users SET totp_last_step = ? WHERE id = ? AND totp_last_step < ?")
-                   .with(*step, userId, *step)
-                   .run() == 1 ||
-           pending;
+    const bool spent = c.prepare("UPDATE users SET totp_last_step = ? WHERE id = ? AND totp_last_step < ?")
+                           .with(*step, userId, *step)
+                           .run() == 1;
+    return spent ? step : std::nullopt;
 }
 
 bool TwoFactorService::checkBackupCode(Connection& c, std::int64_t userId, const std::string& code) {
@@ -255,7 +256,7 @@ bool TwoFactorService::checkBackupCode(Connection& c, std::int64_t userId, const
 
 std::optional<TwoFactorService::CodeKind>
 TwoFactorService::checkAnyCode(Connection& c, const UserRecord& user, const std::string& code) {
-    if (user.totpEnabled && checkTotp(c, user.id, code, false))
+    if (user.totpEnabled && checkTotp(c, user.id, code, false).has_value())
         return CodeKind::Totp;
     if (checkEmailCode(c, user.id, "confirm", code))
         return CodeKind::Email;
@@ -347,12 +348,13 @@ nlohmann::json TwoFactorService::confirmTotp(std::int64_t userId, const nlohmann
     nlohmann::json answer = nlohmann::json::object();
     const bool ok = ctx_.db.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
-        if (!checkTotp(c, userId, code, true))
+        // The confirming code spends its own step, which may be the next one.
+        const auto step = checkTotp(c, userId, code, true);
+        if (!step)
             return false;
-        const auto step = Totp::stepAt(ctx_.now());
         c.prepare("UPDATE users SET totp_secret = totp_pending_secret, totp_pending_secret = NULL, "
                   "totp_enabled = 1, totp_last_step = ? WHERE id = ?")
-            .with(step, userId)
+            .with(*step, userId)
             .run();
         SecurityLog::record(c, userId, "2fa_enabled", ctx_.now(), ip, "totp");
         if (!user.twoFactorOn() || backupCodesRemaining(c, userId) == 0)

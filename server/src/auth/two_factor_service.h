@@ -49,7 +49,9 @@ private:
     void issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose);
     bool checkEmailCode(Connection& c, std::int64_t userId, const std::string& purpose,
                         const std::string& code);
-    bool checkTotp(Connection& c, std::int64_t userId, const std::string& code, bool pending);
+    // The step of an accepted authenticator code, spent unless it is for the pending secret.
+    std::optional<std::int64_t> checkTotp(Connection& c, std::int64_t userId, const std::string& code,
+                                          bool pending);
     bool checkBackupCode(Connection& c, std::int64_t userId, const std::string& code);
     // Any kind the account has: authenticator, the e-mailed confirmation code, or a backup code.
     std::optional<CodeKind> checkAnyCode(Connection& c, const UserRecord& user, const std::string& code);
