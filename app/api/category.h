@@ -18,7 +18,7 @@ public:
     std::optional<int> maxWrong() const;
     std::optional<int> minCorrect() const;
     bool rulesKnown() const;
-    // One-line summary, e.g. "26 întrebări · 30 min · cel mult 4 greșeli".
+    // One-line summary, e.g. "26 de întrebări · 30 min · cel mult 4 greșeli".
     QString rules() const;
 
 private:
