@@ -63,6 +63,10 @@ void QuestionCard::setQuestion(QuestionView question, QWidget* actions) {
         pictureBlock_ = nullptr;
         poza_ = nullptr;
     }
+    // The same question again (a page rebuilding after an answer) keeps its variants, so that a
+    // verdict coming in animates; another question fills them afresh.
+    const bool another = question.id() != question_.id() || question.options() != question_.options();
+    refilled_ = refilled_ || another;
     question_ = std::move(question);
     if (actions != actions_) {
         if (actions_) {
@@ -76,7 +80,8 @@ void QuestionCard::setQuestion(QuestionView question, QWidget* actions) {
             actions_->show();
         }
     }
-    setVariants();
+    if (another)
+        setVariants();
     arrange();
 }
 
@@ -128,8 +133,9 @@ void QuestionCard::updateVariants() {
         if (onChoose_)
             tap = [choose = onChoose_, letter] { choose(letter); };
         variant->setInputs(selected_.contains(letter), std::move(tap),
-                           verdict(letter, selected_, correctAnswers_));
+                           verdict(letter, selected_, correctAnswers_), !refilled_);
     }
+    refilled_ = false;
 }
 
 void QuestionCard::arrange() {

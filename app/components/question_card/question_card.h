@@ -29,6 +29,7 @@ public:
 
     // Shows another question in the same widgets (a page moving on builds no new card); the old
     // actions row goes once the current event is over, as one of its buttons may have asked this.
+    // The variants of another question take their first colours at once.
     void setQuestion(QuestionView question, QWidget* actions);
     // Updates selection, choice and verdicts in place, keeping hover and the loaded picture.
     void setAnswerState(QSet<QString> selected, OnChoose onChoose, std::optional<QString> correctAnswers);
@@ -73,4 +74,6 @@ private:
     bool stretched_ = false;
     bool narrow_ = false;
     bool pictureFirst_ = false;
+    // The next answer state is the first of a question just filled in: no fading from the last.
+    bool refilled_ = true;
 };

@@ -50,7 +50,7 @@ Varianta::Varianta(QString letter, QString text, bool selected, std::function<vo
             onTap_();
     });
     applySizes();
-    setInputs(selected, std::move(onTap), verdict);
+    setInputs(selected, std::move(onTap), verdict, false);
 }
 
 void Varianta::setOption(QString letter, const QString& text) {
@@ -61,7 +61,8 @@ void Varianta::setOption(QString letter, const QString& text) {
     text_->setText(text);
 }
 
-void Varianta::setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict) {
+void Varianta::setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict,
+                         bool animate) {
     selected_ = selected;
     onTap_ = std::move(onTap);
     verdict_ = verdict;
@@ -69,7 +70,7 @@ void Varianta::setInputs(bool selected, std::function<void()> onTap, std::option
     setEnabled(enabled);
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setChecked(selected);
-    refresh(false);
+    refresh(animate);
 }
 
 Varianta::Stare Varianta::stare(bool selected, bool enabled, bool hovered, std::optional<bool> verdict) {
@@ -104,17 +105,26 @@ Varianta::Culori Varianta::culori(Stare stare, TonCarte ton) {
     return {};
 }
 
-void Varianta::refresh(bool animate) {
-    const TonCarte ton = TonCarte::of(this);
-    const Culori target = culori(stare(), ton);
-    const qreal t =
-        animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
+Varianta::Culori Varianta::shown() const {
+    if (animation_.state() != QAbstractAnimation::Running)
+        return to_;
+    const qreal t = animation_.currentValue().toReal();
     Culori shown = to_;
     shown.border = TonCarte::mix(from_.border, to_.border, t);
     shown.background = TonCarte::mix(from_.background, to_.background, t);
     shown.letterBox = TonCarte::mix(from_.letterBox, to_.letterBox, t);
     shown.letter = TonCarte::mix(from_.letter, to_.letter, t);
-    from_ = animate && to_.border.isValid() ? shown : target;
+    return shown;
+}
+
+void Varianta::refresh(bool animate) {
+    const TonCarte ton = TonCarte::of(this);
+    const Culori target = culori(stare(), ton);
+    // Pages update the card on every redraw (a countdown ticks each second): the same state lets
+    // a running change go on.
+    if (animate && target == to_)
+        return;
+    from_ = animate ? shown() : target;
     to_ = target;
     animation_.stop();
     if (animate)
@@ -138,23 +148,22 @@ void Varianta::applySizes() {
 }
 
 void Varianta::paintEvent(QPaintEvent*) {
-    const qreal t =
-        animation_.state() == QAbstractAnimation::Running ? animation_.currentValue().toReal() : 1.0;
+    const Culori colours = shown();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(TonCarte::mix(from_.border, to_.border, t), 2));
-    p.setBrush(TonCarte::mix(from_.background, to_.background, t));
+    p.setPen(QPen(colours.border, 2));
+    p.setBrush(colours.background);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
 
     const QRectF box = letterBox_->geometry();
     p.setPen(Qt::NoPen);
-    p.setBrush(TonCarte::mix(from_.letterBox, to_.letterBox, t));
+    p.setBrush(colours.letterBox);
     p.drawRoundedRect(box, 6, 6);
     QFont font(Theme::kHeadingFamily);
     font.setBold(true);
     font.setPixelSize(qRound(box.height() * 0.62));
     p.setFont(font);
-    p.setPen(TonCarte::mix(from_.letter, to_.letter, t));
+    p.setPen(colours.letter);
     p.drawText(box, Qt::AlignCenter, letter_);
 }
 

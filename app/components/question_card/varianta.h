@@ -24,6 +24,7 @@ public:
         QColor letter;
         QString icon; // empty when none
         QColor iconColour;
+        bool operator==(const Culori&) const = default;
     };
 
     Varianta(QString letter, QString text, bool selected, std::function<void()> onTap,
@@ -31,13 +32,16 @@ public:
 
     // Shows another option in this box, as a card reused for the next question does.
     void setOption(QString letter, const QString& text);
-    // Updates the inputs in place (the hover state is kept).
-    void setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict);
+    // Updates the inputs in place (the hover state is kept). With animate a change of colours
+    // fades over; without, as for the first inputs of a question, they show at once.
+    void setInputs(bool selected, std::function<void()> onTap, std::optional<bool> verdict, bool animate);
 
     static Stare stare(bool selected, bool enabled, bool hovered, std::optional<bool> verdict);
     static Culori culori(Stare stare, TonCarte ton);
 
     Stare stare() const;
+    // The colours drawn now: part-way from the previous state's to this one's while a change runs.
+    Culori shown() const;
     bool hovered() const { return hovered_; }
     QString letter() const { return letter_; }
 

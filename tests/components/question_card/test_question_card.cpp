@@ -6,6 +6,7 @@
 #include "components/question_card/poza_marita.h"
 #include "components/question_card/question_card.h"
 #include "components/question_card/varianta.h"
+#include "user_input.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -62,6 +63,28 @@ QSet<QString> letters(const QString& text) {
     return literele(text);
 }
 
+// The four painted colours; the verdict icon shows the new state's at once.
+QList<QColor> painted(const Varianta::Culori& c) {
+    return {c.border, c.background, c.letterBox, c.letter};
+}
+
+// Part of the way from `start` to `end`: every colour within their range, one strictly between.
+bool partWay(const Varianta::Culori& shown, const Varianta::Culori& start, const Varianta::Culori& end) {
+    bool between = false;
+    const auto check = [&](const QColor& c, const QColor& a, const QColor& b) {
+        const auto within = [](int x, int p, int q) { return std::min(p, q) <= x && x <= std::max(p, q); };
+        if (!within(c.red(), a.red(), b.red()) || !within(c.green(), a.green(), b.green()) ||
+            !within(c.blue(), a.blue(), b.blue()))
+            return false;
+        between = between || (c != a && c != b);
+        return true;
+    };
+    return check(shown.border, start.border, end.border) &&
+           check(shown.background, start.background, end.background) &&
+           check(shown.letterBox, start.letterBox, end.letterBox) &&
+           check(shown.letter, start.letter, end.letter) && between;
+}
+
 } // namespace
 
 using Stare = Varianta::Stare;
@@ -88,6 +111,8 @@ private Q_SLOTS:
     void pictureFollowsImageFirstScope();
     void reusedCardMatchesAFreshOne_data();
     void reusedCardMatchesAFreshOne();
+    void colourChangesAnimate_data();
+    void colourChangesAnimate();
 };
 
 void TestQuestionCard::letterHelpers() {
@@ -393,6 +418,62 @@ void TestQuestionCard::reusedCardMatchesAFreshOne() {
     QCOMPARE(seen(reused), seen(fresh));
     QVERIFY(!previousActions);
     QCOMPARE(newActions->parentWidget(), reused->card());
+    // Nothing fades over from the previous question's colours.
+    for (Varianta* v : reused->card()->variante())
+        QCOMPARE(v->shown(), Varianta::culori(v->stare(), TonCarte::of(v)));
+}
+
+void TestQuestionCard::colourChangesAnimate_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<Stare>("from");
+    QTest::addColumn<Stare>("to");
+    QTest::newRow("the user selects B") << "click" << Stare::Hover << Stare::Selectata;
+    QTest::newRow("the chosen B is revealed right") << "reveal B" << Stare::Selectata << Stare::Corecta;
+    QTest::newRow("the chosen B is revealed wrong") << "reveal AC" << Stare::Selectata << Stare::Gresita;
+    // A page rebuilding after an answer hands the card the same question again.
+    QTest::newRow("the same question again, with its verdict")
+        << "refill B" << Stare::Selectata << Stare::Corecta;
+}
+
+// Selection and verdict colours change over a short animation, from where they were to the new
+// state's.
+void TestQuestionCard::colourChangesAnimate() {
+    QFETCH(QString, how);
+    QFETCH(Stare, from);
+    QFETCH(Stare, to);
+    QWidget window;
+    window.resize(1200, 800);
+    const bool click = how == QLatin1String("click");
+    const QString correct = how.section(u' ', 1);
+    CarteIntrebare* carte = nullptr;
+    const QuestionCard::OnChoose select = [&carte](const QString& letter) {
+        carte->setAnswerState({letter}, {}, std::nullopt);
+    };
+    carte = new CarteIntrebare(QStringLiteral("Întrebarea 1 din 26"), std::nullopt, std::nullopt,
+                               question(false), click ? QSet<QString>{} : letters(QStringLiteral("B")),
+                               click ? select : QuestionCard::OnChoose(), std::nullopt, nullptr, &window);
+    carte->resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Varianta* b = carte->card()->variante()[1];
+    const TonCarte ton = TonCarte::of(b);
+    const Varianta::Culori start = Varianta::culori(from, ton);
+    const Varianta::Culori end = Varianta::culori(to, ton);
+
+    if (click) {
+        QTest::mouseMove(b);
+        QVERIFY(QTest::qWaitFor([&] { return b->shown() == start; }));
+        clickWidget(b);
+    } else if (how.startsWith(QLatin1String("reveal"))) {
+        carte->setAnswerState(letters(QStringLiteral("B")), {}, correct);
+    } else {
+        carte->setQuestion(QStringLiteral("Întrebarea 1 din 26"), std::nullopt, std::nullopt, question(false),
+                           letters(QStringLiteral("B")), {}, correct, nullptr);
+    }
+    QCOMPARE(b->stare(), to);
+    QCOMPARE(painted(b->shown()), painted(start));
+    QVERIFY(QTest::qWaitFor([&] { return partWay(b->shown(), start, end); }));
+    QVERIFY(QTest::qWaitFor([&] { return b->shown() == end; }));
 }
 
 QTEST_MAIN(TestQuestionCard)
