@@ -1,6 +1,6 @@
+#include "app/velmora_server.h"
 #include "auth/demo_accounts.h"
 #include "core/log.h"
-#include "http/velmora_server.h"
 
 #include <csignal>
 #include <cstdio>

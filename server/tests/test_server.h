@@ -1,6 +1,6 @@
 #pragma once
 
-#include "http/velmora_server.h"
+#include "app/velmora_server.h"
 #include "manual_clock.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "server_context.h"
+#include "app/server_context.h"
 
 namespace velmora {
 

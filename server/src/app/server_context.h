@@ -13,11 +13,9 @@
 
 namespace velmora {
 
-// The shared parts every service uses; owned by VelmoraServer and alive as long as it is.
+// The shared parts the services are built from; owned by VelmoraServer and alive as long as it is.
 struct ServerContext {
     ServerContext(const ServerOptions& options, std::shared_ptr<const Clock> clock);
-
-    std::int64_t now() const { return clock->now(); }
 
     ServerOptions options;
     std::shared_ptr<const Clock> clock;

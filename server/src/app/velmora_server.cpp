@@ -1,4 +1,4 @@
-#include "http/velmora_server.h"
+#include "app/velmora_server.h"
 
 #include "core/log.h"
 #include "core/system_clock.h"
@@ -43,17 +43,20 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     }
     if (ContentLoader::loadIfEmpty(ctx_->db, options_.contentDir))
         Log::info("content bank loaded from " + options_.contentDir.string());
-    sessions_ = std::make_unique<SessionService>(*ctx_);
-    twoFactor_ = std::make_unique<TwoFactorService>(*ctx_, *sessions_);
-    accounts_ = std::make_unique<AccountService>(*ctx_, *sessions_, *twoFactor_);
-    catalog_ = std::make_unique<CatalogService>(*ctx_);
-    exams_ = std::make_unique<ExamService>(*ctx_);
-    trials_ = std::make_unique<TrialService>(*ctx_);
-    learning_ = std::make_unique<LearningService>(*ctx_);
-    training_ = std::make_unique<TrainingService>(*ctx_);
-    videos_ = std::make_unique<VideoService>(*ctx_);
-    progress_ = std::make_unique<ProgressService>(*ctx_);
-    reminders_ = std::make_unique<ReminderJob>(*ctx_, *progress_);
+    auto& db = ctx_->db;
+    sessions_ = std::make_unique<SessionService>(db, *clock);
+    twoFactor_ =
+        std::make_unique<TwoFactorService>(db, *clock, ctx_->key, ctx_->hasher, ctx_->mailer, *sessions_);
+    accounts_ = std::make_unique<AccountService>(db, *clock, ctx_->hasher, ctx_->key, ctx_->mailer,
+                                                 ctx_->publicUrl, *sessions_, *twoFactor_);
+    catalog_ = std::make_unique<CatalogService>(db);
+    exams_ = std::make_unique<ExamService>(db, *clock);
+    trials_ = std::make_unique<TrialService>(db, *clock);
+    learning_ = std::make_unique<LearningService>(db, *clock);
+    training_ = std::make_unique<TrainingService>(db, *clock);
+    videos_ = std::make_unique<VideoService>(db, *clock);
+    progress_ = std::make_unique<ProgressService>(db, *clock);
+    reminders_ = std::make_unique<ReminderJob>(db, *clock, ctx_->mailer, *progress_);
     authRoutes_ = std::make_unique<AuthRoutes>(*sessions_, *accounts_, *twoFactor_);
     catalogRoutes_ = std::make_unique<CatalogRoutes>(*catalog_);
     examRoutes_ = std::make_unique<ExamRoutes>(*sessions_, *exams_);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/server_context.h"
 #include "auth/account_service.h"
 #include "auth/auth_routes.h"
+#include "auth/page_routes.h"
 #include "auth/session_service.h"
 #include "auth/two_factor_service.h"
 #include "catalog/catalog_routes.h"
@@ -10,7 +12,6 @@
 #include "exams/exam_service.h"
 #include "exams/trial_routes.h"
 #include "exams/trial_service.h"
-#include "http/page_routes.h"
 #include "http/router.h"
 #include "learning/learning_routes.h"
 #include "learning/learning_service.h"
@@ -20,7 +21,6 @@
 #include "progress/progress_routes.h"
 #include "progress/progress_service.h"
 #include "progress/reminder_job.h"
-#include "server_context.h"
 
 #include <httplib.h>
 #include <memory>

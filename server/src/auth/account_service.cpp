@@ -1,11 +1,11 @@
 #include "auth/account_service.h"
 
 #include "auth/security_log.h"
-#include "auth/tokens.h"
 #include "auth/user_store.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
 #include "core/log.h"
+#include "core/tokens.h"
 #include "http/json_body.h"
 
 namespace velmora {
@@ -51,8 +51,15 @@ ApiError emailTaken() {
 
 } // namespace
 
-AccountService::AccountService(ServerContext& ctx, SessionService& sessions, TwoFactorService& twoFactor)
-    : ctx_(ctx)
+AccountService::AccountService(Database& db, const Clock& clock, const PasswordHasher& hasher,
+                               const ServerKey& key, Mailer& mailer, const std::string& publicUrl,
+                               SessionService& sessions, TwoFactorService& twoFactor)
+    : db_(db)
+    , clock_(clock)
+    , hasher_(hasher)
+    , key_(key)
+    , mailer_(mailer)
+    , publicUrl_(publicUrl)
     , sessions_(sessions)
     , twoFactor_(twoFactor) {}
 
@@ -70,11 +77,11 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
     const std::string password = JsonBody::text(body, "password").value_or("");
     checkPasswordRule(password);
     const auto name = cleanName(JsonBody::text(body, "displayName"));
-    const std::string hash = ctx_.hasher.hash(password);
-    return ctx_.db.write([&](Connection& c) {
+    const std::string hash = hasher_.hash(password);
+    return db_.write([&](Connection& c) {
         if (UserStore::emailTaken(c, email))
             throw emailTaken();
-        const auto now = ctx_.now();
+        const auto now = clock_.now();
         c.prepare("INSERT INTO users (email, display_name, password_hash, created_at) VALUES (?, ?, ?, ?)")
             .with(email, name, hash, now)
             .run();
@@ -90,19 +97,19 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
 nlohmann::json AccountService::login(const nlohmann::json& body, const std::string& ip) {
     const std::string email = UserStore::normaliseEmail(JsonBody::text(body, "email").value_or(""));
     const std::string password = JsonBody::text(body, "password").value_or("");
-    const auto user = ctx_.db.read([&](Connection& c) { return UserStore::findByEmail(c, email); });
-    const auto now = ctx_.now();
+    const auto user = db_.read([&](Connection& c) { return UserStore::findByEmail(c, email); });
+    const auto now = clock_.now();
     if (!user || !user->hasPassword()) {
-        ctx_.hasher.burn(password);
+        hasher_.burn(password);
         throw badCredentials();
     }
     if (user->lockedUntil && *user->lockedUntil > now)
         throw locked();
     // Verified outside the write lock: Argon2id takes a while.
-    const bool passwordOk = ctx_.hasher.verify(*user->passwordHash, password);
+    const bool passwordOk = hasher_.verify(*user->passwordHash, password);
     enum class Outcome { Wrong, NowLocked, Ok };
     nlohmann::json answer;
-    const auto outcome = ctx_.db.write([&](Connection& c) {
+    const auto outcome = db_.write([&](Connection& c) {
         if (!passwordOk) {
             auto& s = c.prepare("UPDATE users SET failed_logins = failed_logins + 1 WHERE id = ? "
                                 "RETURNING failed_logins");
@@ -141,7 +148,7 @@ nlohmann::json AccountService::login(const nlohmann::json& body, const std::stri
 }
 
 nlohmann::json AccountService::account(std::int64_t userId) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         nlohmann::json out = {{"id", user.id},
                               {"email", user.email},
@@ -162,7 +169,7 @@ void AccountService::rename(std::int64_t userId, const nlohmann::json& body) {
     if (!body.contains("displayName"))
         throw ApiError(400, "invalid_field", "Câmpul „displayName” lipsește.");
     const auto name = cleanName(JsonBody::text(body, "displayName"));
-    ctx_.db.write([&](Connection& c) {
+    db_.write([&](Connection& c) {
         c.prepare("UPDATE users SET display_name = ? WHERE id = ?").with(name, userId).run();
     });
 }
@@ -174,18 +181,18 @@ std::string AccountService::newLink(Connection& c, std::int64_t userId, const st
     c.prepare("DELETE FROM link_tokens WHERE user_id = ? AND purpose = ?").with(userId, purpose).run();
     c.prepare(
          "INSERT INTO link_tokens (token_hash, user_id, purpose, email, expires_at) VALUES (?, ?, ?, ?, ?)")
-        .with(Tokens::hash(token), userId, purpose, email, ctx_.now() + ttl)
+        .with(Tokens::hash(token), userId, purpose, email, clock_.now() + ttl)
         .run();
     return token;
 }
 
 void AccountService::sendConfirmation(Connection& c, std::int64_t userId, const std::string& email) {
     const std::string token = newLink(c, userId, "confirm_email", email, confirmTtl);
-    ctx_.mailer.confirmAddress(email, ctx_.publicUrl + "/confirm-email?token=" + token);
+    mailer_.confirmAddress(email, publicUrl_ + "/confirm-email?token=" + token);
 }
 
 void AccountService::resendConfirmation(std::int64_t userId) {
-    const bool sent = ctx_.db.write([&](Connection& c) {
+    const bool sent = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         if (user.pendingEmail) {
             sendConfirmation(c, userId, *user.pendingEmail);
@@ -203,9 +210,9 @@ void AccountService::resendConfirmation(std::int64_t userId) {
 nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::json& body,
                                            const std::string& ip) {
     const std::string email = validEmail(body, "newEmail");
-    twoFactor_.requirePassword(ctx_.db.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
+    twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
                                "password");
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         if (UserStore::emailTaken(c, email, userId))
             throw emailTaken();
@@ -216,7 +223,7 @@ nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::
             c.prepare("UPDATE users SET email = ?, pending_email = NULL WHERE id = ?")
                 .with(email, userId)
                 .run();
-            SecurityLog::record(c, userId, "email_changed", ctx_.now(), ip);
+            SecurityLog::record(c, userId, "email_changed", clock_.now(), ip);
             sendConfirmation(c, userId, email);
             return nlohmann::json{
                 {"message", "Adresa a fost schimbată. Ți-am trimis emailul de confirmare pe " + email + "."}};
@@ -229,11 +236,11 @@ nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::
 }
 
 bool AccountService::confirmEmail(const std::string& token, const std::string& ip) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         auto& s = c.prepare(
             "SELECT user_id, email FROM link_tokens WHERE token_hash = ? AND purpose = 'confirm_email' "
             "AND expires_at > ?");
-        s.with(Tokens::hash(token), ctx_.now());
+        s.with(Tokens::hash(token), clock_.now());
         if (!s.step())
             return false;
         const auto userId = s.integer(0);
@@ -241,7 +248,7 @@ bool AccountService::confirmEmail(const std::string& token, const std::string& i
         s.reset();
         c.prepare("DELETE FROM link_tokens WHERE token_hash = ?").with(Tokens::hash(token)).run();
         const auto user = UserStore::get(c, userId);
-        const auto now = ctx_.now();
+        const auto now = clock_.now();
         if (user.pendingEmail && *user.pendingEmail == email) {
             if (UserStore::emailTaken(c, email, userId))
                 return false;
@@ -262,12 +269,12 @@ bool AccountService::confirmEmail(const std::string& token, const std::string& i
 
 nlohmann::json AccountService::forgotPassword(const nlohmann::json& body) {
     const std::string email = UserStore::normaliseEmail(JsonBody::text(body, "email").value_or(""));
-    ctx_.db.write([&](Connection& c) {
+    db_.write([&](Connection& c) {
         const auto user = UserStore::findByEmail(c, email);
         if (!user)
             return;
         const std::string token = newLink(c, user->id, "reset_password", std::nullopt, resetTtl);
-        ctx_.mailer.resetPassword(user->email, ctx_.publicUrl + "/reset-password?token=" + token);
+        mailer_.resetPassword(user->email, publicUrl_ + "/reset-password?token=" + token);
     });
     // The same answer whether or not the address has an account.
     return {{"message",
@@ -275,10 +282,10 @@ nlohmann::json AccountService::forgotPassword(const nlohmann::json& body) {
 }
 
 bool AccountService::resetLinkValid(const std::string& token) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         auto& s = c.prepare("SELECT 1 FROM link_tokens WHERE token_hash = ? AND purpose = 'reset_password' "
                             "AND expires_at > ?");
-        s.with(Tokens::hash(token), ctx_.now());
+        s.with(Tokens::hash(token), clock_.now());
         return s.step();
     });
 }
@@ -289,11 +296,11 @@ std::string AccountService::resetPassword(const std::string& token, const std::s
         return "Parola trebuie să aibă cel puțin 10 caractere.";
     if (!resetLinkValid(token))
         return "Linkul nu mai este valabil. Cere din aplicație un link nou.";
-    const std::string hash = ctx_.hasher.hash(password);
-    const bool done = ctx_.db.write([&](Connection& c) {
+    const std::string hash = hasher_.hash(password);
+    const bool done = db_.write([&](Connection& c) {
         auto& s = c.prepare("DELETE FROM link_tokens WHERE token_hash = ? AND purpose = 'reset_password' "
                             "AND expires_at > ? RETURNING user_id");
-        s.with(Tokens::hash(token), ctx_.now());
+        s.with(Tokens::hash(token), clock_.now());
         if (!s.step())
             return false;
         const auto userId = s.integer(0);
@@ -302,7 +309,7 @@ std::string AccountService::resetPassword(const std::string& token, const std::s
             .with(hash, userId)
             .run();
         sessions_.revokeAll(c, userId);
-        SecurityLog::record(c, userId, "password_reset", ctx_.now(), ip);
+        SecurityLog::record(c, userId, "password_reset", clock_.now(), ip);
         return true;
     });
     return done ? std::string() : "Linkul nu mai este valabil. Cere din aplicație un link nou.";
@@ -311,54 +318,54 @@ std::string AccountService::resetPassword(const std::string& token, const std::s
 void AccountService::changePassword(const AuthContext& who, const nlohmann::json& body,
                                     const std::string& ip) {
     const std::string newPassword = JsonBody::text(body, "newPassword").value_or("");
-    const auto user = ctx_.db.read([&](Connection& c) { return UserStore::get(c, who.userId); });
+    const auto user = db_.read([&](Connection& c) { return UserStore::get(c, who.userId); });
     twoFactor_.requirePassword(user, body, "oldPassword");
     checkPasswordRule(newPassword);
-    const std::string hash = ctx_.hasher.hash(newPassword);
-    ctx_.db.write([&](Connection& c) {
+    const std::string hash = hasher_.hash(newPassword);
+    db_.write([&](Connection& c) {
         c.prepare("UPDATE users SET password_hash = ? WHERE id = ?").with(hash, who.userId).run();
         sessions_.revokeAll(c, who.userId, who.sessionId);
-        SecurityLog::record(c, who.userId, "password_changed", ctx_.now(), ip);
+        SecurityLog::record(c, who.userId, "password_changed", clock_.now(), ip);
     });
 }
 
 void AccountService::logoutEverywhere(std::int64_t userId, const std::string& ip) {
-    ctx_.db.write([&](Connection& c) {
+    db_.write([&](Connection& c) {
         sessions_.revokeAll(c, userId);
-        SecurityLog::record(c, userId, "logout_all", ctx_.now(), ip);
+        SecurityLog::record(c, userId, "logout_all", clock_.now(), ip);
     });
 }
 
 bool AccountService::closeSession(std::int64_t userId, std::int64_t sessionId, const std::string& ip) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         if (!sessions_.revoke(c, userId, sessionId))
             return false;
-        SecurityLog::record(c, userId, "session_revoked", ctx_.now(), ip);
+        SecurityLog::record(c, userId, "session_revoked", clock_.now(), ip);
         return true;
     });
 }
 
 nlohmann::json AccountService::securityEvents(std::int64_t userId) {
-    return ctx_.db.read([&](Connection& c) { return SecurityLog::list(c, userId); });
+    return db_.read([&](Connection& c) { return SecurityLog::list(c, userId); });
 }
 
 nlohmann::json AccountService::exportData(std::int64_t userId, const std::string& ip) {
-    ctx_.db.write([&](Connection& c) { SecurityLog::record(c, userId, "account_export", ctx_.now(), ip); });
+    db_.write([&](Connection& c) { SecurityLog::record(c, userId, "account_export", clock_.now(), ip); });
     nlohmann::json out;
-    out["exportedAt"] = IsoTime::format(ctx_.now());
+    out["exportedAt"] = IsoTime::format(clock_.now());
     out["account"] = account(userId);
     out["sessions"] = sessions_.list(userId, 0)["sessions"];
-    out["securityEvents"] = ctx_.db.read([&](Connection& c) { return SecurityLog::list(c, userId, 100000); });
+    out["securityEvents"] = db_.read([&](Connection& c) { return SecurityLog::list(c, userId, 100000); });
     return out;
 }
 
 void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& body) {
     if (!JsonBody::flag(body, "confirm"))
         throw ApiError(400, "confirm_required", "Confirmă ștergerea contului.");
-    twoFactor_.requirePassword(ctx_.db.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
+    twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
                                "password");
     // Every personal row hangs off the user through ON DELETE CASCADE.
-    ctx_.db.write([&](Connection& c) { c.prepare("DELETE FROM users WHERE id = ?").with(userId).run(); });
+    db_.write([&](Connection& c) { c.prepare("DELETE FROM users WHERE id = ?").with(userId).run(); });
     Log::info("account " + std::to_string(userId) + " deleted");
 }
 
@@ -368,32 +375,31 @@ std::int64_t AccountService::ensureAccount(const std::string& rawEmail, const st
     const std::string email = UserStore::normaliseEmail(rawEmail);
     if (!UserStore::plausibleEmail(email))
         throw ApiError(400, "invalid_email", "Adresa de email nu este validă.");
-    const std::optional<std::string> hash =
-        password ? std::optional(ctx_.hasher.hash(*password)) : std::nullopt;
-    return ctx_.db.write([&](Connection& c) {
+    const std::optional<std::string> hash = password ? std::optional(hasher_.hash(*password)) : std::nullopt;
+    return db_.write([&](Connection& c) {
         if (const auto existing = UserStore::findByEmail(c, email))
             return existing->id;
         c.prepare("INSERT INTO users (email, display_name, password_hash, email_verified, role, created_at) "
                   "VALUES (?, ?, ?, 1, ?, ?)")
-            .with(email, cleanName(displayName), hash, role, ctx_.now())
+            .with(email, cleanName(displayName), hash, role, clock_.now())
             .run();
         return c.lastInsertId();
     });
 }
 
 std::string AccountService::openAdministrativeSession(std::int64_t userId) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         return sessions_.open(c, userId, {"velmora-server", "cli", ""})["refreshToken"].get<std::string>();
     });
 }
 
 void AccountService::enableTotpWithSecret(std::int64_t userId, const std::string& rawSecret) {
-    ctx_.db.write([&](Connection& c) {
+    db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         if (user.totpEnabled)
             return;
         c.prepare("UPDATE users SET totp_secret = ?, totp_enabled = 1 WHERE id = ?")
-            .with(ctx_.key.seal(rawSecret), userId)
+            .with(key_.seal(rawSecret), userId)
             .run();
     });
 }

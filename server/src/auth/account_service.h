@@ -1,8 +1,12 @@
 #pragma once
 
+#include "auth/password_hasher.h"
+#include "auth/server_key.h"
 #include "auth/session_service.h"
 #include "auth/two_factor_service.h"
-#include "server_context.h"
+#include "core/clock.h"
+#include "mail/mailer.h"
+#include "store/database.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +23,10 @@ public:
     static constexpr std::int64_t resetTtl = 3600;
     static constexpr std::int64_t confirmTtl = 7 * 24 * 3600;
 
-    AccountService(ServerContext& ctx, SessionService& sessions, TwoFactorService& twoFactor);
+    // publicUrl is read whenever a link is written: it is known only once the port is bound.
+    AccountService(Database& db, const Clock& clock, const PasswordHasher& hasher, const ServerKey& key,
+                   Mailer& mailer, const std::string& publicUrl, SessionService& sessions,
+                   TwoFactorService& twoFactor);
 
     nlohmann::json registerAccount(const nlohmann::json& body, const std::string& ip);
     nlohmann::json login(const nlohmann::json& body, const std::string& ip);
@@ -57,7 +64,12 @@ private:
     void sendConfirmation(Connection& c, std::int64_t userId, const std::string& email);
     static void checkPasswordRule(const std::string& password);
 
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
+    const PasswordHasher& hasher_;
+    const ServerKey& key_;
+    Mailer& mailer_;
+    const std::string& publicUrl_;
     SessionService& sessions_;
     TwoFactorService& twoFactor_;
 };

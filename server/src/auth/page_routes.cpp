@@ -1,4 +1,4 @@
-#include "http/page_routes.h"
+#include "auth/page_routes.h"
 
 #include <fstream>
 #include <sstream>

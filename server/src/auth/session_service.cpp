@@ -1,9 +1,9 @@
 #include "auth/session_service.h"
 
 #include "auth/security_log.h"
-#include "auth/tokens.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
+#include "core/tokens.h"
 
 namespace velmora {
 
@@ -19,11 +19,12 @@ std::optional<std::string> nonEmpty(const std::string& s) {
 
 } // namespace
 
-SessionService::SessionService(ServerContext& ctx)
-    : ctx_(ctx) {}
+SessionService::SessionService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 nlohmann::json SessionService::open(Connection& c, std::int64_t userId, const Device& device) {
-    const auto now = ctx_.now();
+    const auto now = clock_.now();
     c.prepare("INSERT INTO sessions (user_id, device_name, device_type, ip, created_at, last_used_at) "
               "VALUES (?, ?, ?, ?, ?, ?)")
         .with(userId, nonEmpty(device.name), nonEmpty(device.type), nonEmpty(device.ip), now, now)
@@ -32,7 +33,7 @@ nlohmann::json SessionService::open(Connection& c, std::int64_t userId, const De
 }
 
 nlohmann::json SessionService::issue(Connection& c, std::int64_t sessionId) {
-    const auto now = ctx_.now();
+    const auto now = clock_.now();
     const std::string access = Tokens::random();
     const std::string refresh = Tokens::random();
     c.prepare("DELETE FROM access_tokens WHERE session_id = ? AND expires_at <= ?")
@@ -53,8 +54,8 @@ nlohmann::json SessionService::issue(Connection& c, std::int64_t sessionId) {
 nlohmann::json SessionService::refresh(const std::string& refreshToken, const std::string& ip) {
     enum class Outcome { Refused, Reused, Issued };
     nlohmann::json tokens;
-    const auto outcome = ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    const auto outcome = db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         auto& s =
             c.prepare("SELECT r.session_id, r.used_at, r.expires_at, s.revoked_at, s.user_id "
                       "FROM refresh_tokens r JOIN sessions s ON s.id = r.session_id WHERE r.token_hash = ?");
@@ -94,7 +95,7 @@ nlohmann::json SessionService::refresh(const std::string& refreshToken, const st
 void SessionService::logout(const std::string& refreshToken, const std::string& ip) {
     if (refreshToken.empty())
         return;
-    ctx_.db.write([&](Connection& c) {
+    db_.write([&](Connection& c) {
         auto& s = c.prepare("SELECT r.session_id, s.user_id FROM refresh_tokens r JOIN sessions s "
                             "ON s.id = r.session_id WHERE r.token_hash = ? AND s.revoked_at IS NULL");
         s.with(Tokens::hash(refreshToken));
@@ -104,18 +105,18 @@ void SessionService::logout(const std::string& refreshToken, const std::string& 
         const auto userId = s.integer(1);
         s.reset();
         revoke(c, userId, sessionId);
-        SecurityLog::record(c, userId, "logout", ctx_.now(), ip);
+        SecurityLog::record(c, userId, "logout", clock_.now(), ip);
     });
 }
 
 AuthContext SessionService::authenticate(const std::string& accessToken) {
     if (accessToken.empty())
         throw ApiError::unauthorized();
-    auto lease = ctx_.db.connect();
+    auto lease = db_.connect();
     auto& s =
         lease->prepare("SELECT s.id, s.user_id FROM access_tokens a JOIN sessions s ON s.id = a.session_id "
                        "WHERE a.token_hash = ? AND a.expires_at > ? AND s.revoked_at IS NULL");
-    s.with(Tokens::hash(accessToken), ctx_.now());
+    s.with(Tokens::hash(accessToken), clock_.now());
     if (!s.step())
         throw ApiError::unauthorized();
     return {s.integer(1), s.integer(0)};
@@ -128,14 +129,14 @@ void SessionService::revokeAll(Connection& c, std::int64_t userId, std::optional
         .with(userId, keep)
         .run();
     c.prepare("UPDATE sessions SET revoked_at = ? WHERE user_id = ? AND id <> ? AND revoked_at IS NULL")
-        .with(ctx_.now(), userId, keep)
+        .with(clock_.now(), userId, keep)
         .run();
 }
 
 bool SessionService::revoke(Connection& c, std::int64_t userId, std::int64_t sessionId) {
     const int changed =
         c.prepare("UPDATE sessions SET revoked_at = ? WHERE id = ? AND user_id = ? AND revoked_at IS NULL")
-            .with(ctx_.now(), sessionId, userId)
+            .with(clock_.now(), sessionId, userId)
             .run();
     if (changed > 0)
         c.prepare("DELETE FROM access_tokens WHERE session_id = ?").with(sessionId).run();
@@ -143,12 +144,12 @@ bool SessionService::revoke(Connection& c, std::int64_t userId, std::int64_t ses
 }
 
 nlohmann::json SessionService::list(std::int64_t userId, std::int64_t currentSession) {
-    auto lease = ctx_.db.connect();
+    auto lease = db_.connect();
     auto& s = lease->prepare(
         "SELECT s.id, s.device_type, s.device_name, s.last_used_at, s.ip, s.created_at FROM sessions s "
         "WHERE s.user_id = ? AND s.revoked_at IS NULL AND EXISTS (SELECT 1 FROM refresh_tokens r "
         "WHERE r.session_id = s.id AND r.used_at IS NULL AND r.expires_at > ?) ORDER BY s.last_used_at DESC");
-    s.with(userId, ctx_.now());
+    s.with(userId, clock_.now());
     auto sessions = nlohmann::json::array();
     while (s.step()) {
         nlohmann::json item = {{"id", s.integer(0)},

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@ public:
     static constexpr std::int64_t accessTtl = 15 * 60;
     static constexpr std::int64_t refreshTtl = 30 * 24 * 3600;
 
-    explicit SessionService(ServerContext& ctx);
+    SessionService(Database& db, const Clock& clock);
 
     // Starts a session inside the caller's transaction; answers accessToken and refreshToken.
     nlohmann::json open(Connection& c, std::int64_t userId, const Device& device);
@@ -45,7 +46,8 @@ public:
 private:
     nlohmann::json issue(Connection& c, std::int64_t sessionId);
 
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

@@ -1,6 +1,6 @@
 #include "auth/totp.h"
 
-#include "auth/tokens.h"
+#include "core/tokens.h"
 
 #include <array>
 #include <httplib.h>

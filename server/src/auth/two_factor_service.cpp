@@ -2,10 +2,10 @@
 
 #include "auth/base32.h"
 #include "auth/security_log.h"
-#include "auth/tokens.h"
 #include "auth/totp.h"
 #include "auth/user_store.h"
 #include "core/api_error.h"
+#include "core/tokens.h"
 #include "http/json_body.h"
 
 #include <algorithm>
@@ -45,12 +45,17 @@ std::string codeOf(const nlohmann::json& body) {
 
 } // namespace
 
-TwoFactorService::TwoFactorService(ServerContext& ctx, SessionService& sessions)
-    : ctx_(ctx)
+TwoFactorService::TwoFactorService(Database& db, const Clock& clock, const ServerKey& key,
+                                   const PasswordHasher& hasher, Mailer& mailer, SessionService& sessions)
+    : db_(db)
+    , clock_(clock)
+    , key_(key)
+    , hasher_(hasher)
+    , mailer_(mailer)
     , sessions_(sessions) {}
 
 nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user) {
-    const auto now = ctx_.now();
+    const auto now = clock_.now();
     const std::string token = Tokens::random();
     c.prepare("DELETE FROM login_challenges WHERE expires_at <= ?").with(now).run();
     c.prepare("INSERT INTO login_challenges (token_hash, user_id, expires_at) VALUES (?, ?, ?)")
@@ -78,7 +83,7 @@ bool TwoFactorService::trustedDevice(Connection& c, std::int64_t userId, const s
         return false;
     auto& s =
         c.prepare("SELECT 1 FROM trusted_devices WHERE token_hash = ? AND user_id = ? AND expires_at > ?");
-    s.with(Tokens::hash(token), userId, ctx_.now());
+    s.with(Tokens::hash(token), userId, clock_.now());
     const bool found = s.step();
     s.reset();
     return found;
@@ -97,7 +102,7 @@ std::optional<std::int64_t> TwoFactorService::challengeUser(Connection& c, const
                                                             bool countAttempt) {
     auto& s =
         c.prepare("SELECT user_id, attempts FROM login_challenges WHERE token_hash = ? AND expires_at > ?");
-    s.with(Tokens::hash(token), ctx_.now());
+    s.with(Tokens::hash(token), clock_.now());
     if (!s.step())
         return std::nullopt;
     const auto userId = s.integer(0);
@@ -121,14 +126,14 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
                         JsonBody::text(body, "deviceType").value_or(""), ip};
     enum class Outcome { NoChallenge, WrongCode, Ok };
     nlohmann::json answer;
-    const auto outcome = ctx_.db.write([&](Connection& c) {
+    const auto outcome = db_.write([&](Connection& c) {
         const auto userId = challengeUser(c, token, true);
         if (!userId)
             return Outcome::NoChallenge;
         const auto user = UserStore::find(c, *userId);
         if (!user)
             return Outcome::NoChallenge;
-        const auto now = ctx_.now();
+        const auto now = clock_.now();
         bool ok = false;
         if (method == "totp")
             ok = user->totpEnabled && checkTotp(c, user->id, code, false).has_value();
@@ -168,7 +173,7 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
 
 void TwoFactorService::resendSignInCode(const nlohmann::json& body) {
     const std::string token = JsonBody::text(body, "challengeToken").value_or("");
-    const bool sent = ctx_.db.write([&](Connection& c) {
+    const bool sent = db_.write([&](Connection& c) {
         const auto userId = challengeUser(c, token, false);
         const auto user = userId ? UserStore::find(c, *userId) : std::nullopt;
         if (!user || !user->twoFactorEmail)
@@ -186,22 +191,22 @@ void TwoFactorService::issueEmailCode(Connection& c, const UserRecord& user, con
     // One live code per purpose: a new one replaces (and so voids) the previous.
     c.prepare("INSERT OR REPLACE INTO email_codes (user_id, purpose, code_hash, expires_at, attempts) "
               "VALUES (?, ?, ?, ?, 0)")
-        .with(user.id, purpose, ctx_.key.mac(purpose + ":" + std::to_string(user.id) + ":" + code),
-              ctx_.now() + emailCodeTtl)
+        .with(user.id, purpose, key_.mac(purpose + ":" + std::to_string(user.id) + ":" + code),
+              clock_.now() + emailCodeTtl)
         .run();
     if (purpose == "login")
-        ctx_.mailer.signInCode(user.email, code);
+        mailer_.signInCode(user.email, code);
     else if (purpose == "enable_email")
-        ctx_.mailer.enableCode(user.email, code);
+        mailer_.enableCode(user.email, code);
     else
-        ctx_.mailer.confirmationCode(user.email, code);
+        mailer_.confirmationCode(user.email, code);
 }
 
 bool TwoFactorService::checkEmailCode(Connection& c, std::int64_t userId, const std::string& purpose,
                                       const std::string& code) {
     auto& s = c.prepare(
         "SELECT code_hash, attempts FROM email_codes WHERE user_id = ? AND purpose = ? AND expires_at > ?");
-    s.with(userId, purpose, ctx_.now());
+    s.with(userId, purpose, clock_.now());
     if (!s.step())
         return false;
     const std::string stored = s.text(0);
@@ -210,7 +215,7 @@ bool TwoFactorService::checkEmailCode(Connection& c, std::int64_t userId, const 
     if (attempts >= maxAttempts)
         return false;
     if (code.size() == 6 &&
-        Tokens::equal(stored, ctx_.key.mac(purpose + ":" + std::to_string(userId) + ":" + code))) {
+        Tokens::equal(stored, key_.mac(purpose + ":" + std::to_string(userId) + ":" + code))) {
         c.prepare("DELETE FROM email_codes WHERE user_id = ? AND purpose = ?").with(userId, purpose).run();
         return true;
     }
@@ -231,10 +236,10 @@ std::optional<std::int64_t> TwoFactorService::checkTotp(Connection& c, std::int6
     s.reset();
     if (!sealed)
         return std::nullopt;
-    const auto secret = ctx_.key.open(*sealed);
+    const auto secret = key_.open(*sealed);
     if (!secret)
         return std::nullopt;
-    const auto step = Totp::match(*secret, code, ctx_.now(), pending ? 0 : lastStep);
+    const auto step = Totp::match(*secret, code, clock_.now(), pending ? 0 : lastStep);
     if (!step || pending)
         return step;
     // The conditional update makes a code usable once even when two requests race.
@@ -250,7 +255,7 @@ bool TwoFactorService::checkBackupCode(Connection& c, std::int64_t userId, const
         return false;
     return c.prepare(
                 "UPDATE backup_codes SET used_at = ? WHERE user_id = ? AND code_hash = ? AND used_at IS NULL")
-               .with(ctx_.now(), userId, ctx_.key.mac("backup:" + normal))
+               .with(clock_.now(), userId, key_.mac("backup:" + normal))
                .run() == 1;
 }
 
@@ -274,7 +279,7 @@ std::vector<std::string> TwoFactorService::newBackupCodes(Connection& c, std::in
         for (int j = 0; j < 10; ++j)
             code += alphabet[randombytes_uniform(std::uint32_t(alphabet.size()))];
         c.prepare("INSERT INTO backup_codes (user_id, code_hash) VALUES (?, ?)")
-            .with(userId, ctx_.key.mac("backup:" + code))
+            .with(userId, key_.mac("backup:" + code))
             .run();
         codes.push_back(code.substr(0, 5) + "-" + code.substr(5));
     }
@@ -294,7 +299,7 @@ void TwoFactorService::requirePassword(const UserRecord& user, const nlohmann::j
     if (!user.hasPassword())
         return;
     const auto password = JsonBody::text(body, key);
-    if (!password || !ctx_.hasher.verify(*user.passwordHash, *password))
+    if (!password || !hasher_.verify(*user.passwordHash, *password))
         throw ApiError(403, "wrong_password", "Parola actuală nu este corectă.");
 }
 
@@ -304,7 +309,7 @@ nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann
     const std::string code = codeOf(body);
     enum class Outcome { Sent, WrongCode, Enabled, NotVerified };
     nlohmann::json answer = nlohmann::json::object();
-    const auto outcome = ctx_.db.write([&](Connection& c) {
+    const auto outcome = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         if (!user.emailVerified)
             return Outcome::NotVerified;
@@ -316,7 +321,7 @@ nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann
             return Outcome::WrongCode;
         const bool firstMethod = !user.twoFactorOn();
         c.prepare("UPDATE users SET two_factor_email = 1 WHERE id = ?").with(userId).run();
-        SecurityLog::record(c, userId, "2fa_enabled", ctx_.now(), ip, "email");
+        SecurityLog::record(c, userId, "2fa_enabled", clock_.now(), ip, "email");
         if (firstMethod || backupCodesRemaining(c, userId) == 0)
             answer["backupCodes"] = newBackupCodes(c, userId);
         return Outcome::Enabled;
@@ -332,10 +337,10 @@ nlohmann::json TwoFactorService::setupTotp(std::int64_t userId) {
     std::string secret(20, '\0');
     randombytes_buf(secret.data(), secret.size());
     const std::string encoded = Base32::encode(secret);
-    const auto email = ctx_.db.write([&](Connection& c) {
+    const auto email = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         c.prepare("UPDATE users SET totp_pending_secret = ? WHERE id = ?")
-            .with(ctx_.key.seal(secret), userId)
+            .with(key_.seal(secret), userId)
             .run();
         return user.email;
     });
@@ -346,7 +351,7 @@ nlohmann::json TwoFactorService::confirmTotp(std::int64_t userId, const nlohmann
                                              const std::string& ip) {
     const std::string code = codeOf(body);
     nlohmann::json answer = nlohmann::json::object();
-    const bool ok = ctx_.db.write([&](Connection& c) {
+    const bool ok = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         // The confirming code spends its own step, which may be the next one.
         const auto step = checkTotp(c, userId, code, true);
@@ -356,7 +361,7 @@ nlohmann::json TwoFactorService::confirmTotp(std::int64_t userId, const nlohmann
                   "totp_enabled = 1, totp_last_step = ? WHERE id = ?")
             .with(*step, userId)
             .run();
-        SecurityLog::record(c, userId, "2fa_enabled", ctx_.now(), ip, "totp");
+        SecurityLog::record(c, userId, "2fa_enabled", clock_.now(), ip, "totp");
         if (!user.twoFactorOn() || backupCodesRemaining(c, userId) == 0)
             answer["backupCodes"] = newBackupCodes(c, userId);
         return true;
@@ -371,14 +376,14 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
     if (method != "email" && method != "totp")
         throw ApiError(400, "invalid_method", "Metoda trebuie să fie „email” sau „totp”.");
     const std::string code = codeOf(body);
-    requirePassword(ctx_.db.read([&](Connection& c) { return UserStore::get(c, userId); }), body, "password");
-    const bool ok = ctx_.db.write([&](Connection& c) {
+    requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body, "password");
+    const bool ok = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         const auto kind = checkAnyCode(c, user, code);
         if (!kind)
             return false;
         if (*kind == CodeKind::Backup)
-            SecurityLog::record(c, userId, "backup_code_used", ctx_.now(), ip);
+            SecurityLog::record(c, userId, "backup_code_used", clock_.now(), ip);
         if (method == "email")
             c.prepare("UPDATE users SET two_factor_email = 0 WHERE id = ?").with(userId).run();
         else
@@ -386,7 +391,7 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
                       "WHERE id = ?")
                 .with(userId)
                 .run();
-        SecurityLog::record(c, userId, "2fa_disabled", ctx_.now(), ip, method);
+        SecurityLog::record(c, userId, "2fa_disabled", clock_.now(), ip, method);
         afterMethodChange(c, userId);
         return true;
     });
@@ -397,16 +402,16 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
 nlohmann::json TwoFactorService::regenerateBackupCodes(std::int64_t userId, const nlohmann::json& body,
                                                        const std::string& ip) {
     const std::string code = codeOf(body);
-    const auto user = ctx_.db.read([&](Connection& c) { return UserStore::get(c, userId); });
+    const auto user = db_.read([&](Connection& c) { return UserStore::get(c, userId); });
     if (!user.twoFactorOn())
         throw ApiError(400, "two_factor_off", "Activează întâi verificarea în doi pași.");
     requirePassword(user, body, "password");
     std::vector<std::string> codes;
-    const bool ok = ctx_.db.write([&](Connection& c) {
+    const bool ok = db_.write([&](Connection& c) {
         if (!checkAnyCode(c, UserStore::get(c, userId), code))
             return false;
         codes = newBackupCodes(c, userId);
-        SecurityLog::record(c, userId, "backup_codes_generated", ctx_.now(), ip);
+        SecurityLog::record(c, userId, "backup_codes_generated", clock_.now(), ip);
         return true;
     });
     if (!ok)
@@ -415,7 +420,7 @@ nlohmann::json TwoFactorService::regenerateBackupCodes(std::int64_t userId, cons
 }
 
 void TwoFactorService::sendConfirmationCode(std::int64_t userId) {
-    ctx_.db.write([&](Connection& c) { issueEmailCode(c, UserStore::get(c, userId), "confirm"); });
+    db_.write([&](Connection& c) { issueEmailCode(c, UserStore::get(c, userId), "confirm"); });
 }
 
 } // namespace velmora

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "auth/password_hasher.h"
+#include "auth/server_key.h"
 #include "auth/session_service.h"
 #include "auth/user_record.h"
-#include "server_context.h"
+#include "core/clock.h"
+#include "mail/mailer.h"
+#include "store/database.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,7 +25,8 @@ public:
     static constexpr std::int64_t trustedDeviceTtl = 30 * 24 * 3600;
     static constexpr int backupCodeCount = 10;
 
-    TwoFactorService(ServerContext& ctx, SessionService& sessions);
+    TwoFactorService(Database& db, const Clock& clock, const ServerKey& key, const PasswordHasher& hasher,
+                     Mailer& mailer, SessionService& sessions);
 
     // The answer to a sign-in whose password was right, for an account with a second step.
     nlohmann::json challenge(Connection& c, const UserRecord& user);
@@ -58,7 +63,11 @@ private:
     std::vector<std::string> newBackupCodes(Connection& c, std::int64_t userId);
     void afterMethodChange(Connection& c, std::int64_t userId);
 
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
+    const ServerKey& key_;
+    const PasswordHasher& hasher_;
+    Mailer& mailer_;
     SessionService& sessions_;
 };
 

@@ -10,11 +10,11 @@ nlohmann::json optInt(const Statement& s, int column) {
 }
 } // namespace
 
-CatalogService::CatalogService(ServerContext& ctx)
-    : ctx_(ctx) {}
+CatalogService::CatalogService(Database& db)
+    : db_(db) {}
 
 nlohmann::json CatalogService::categories() {
-    return ctx_.db.read([](Connection& c) {
+    return db_.read([](Connection& c) {
         auto& s = c.prepare("SELECT code, name, question_count, duration_minutes, max_wrong, min_correct "
                             "FROM categories WHERE active = 1 ORDER BY position");
         auto list = nlohmann::json::array();
@@ -30,7 +30,7 @@ nlohmann::json CatalogService::categories() {
 }
 
 nlohmann::json CatalogService::chapters(const std::string& category) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         auto& exists = c.prepare("SELECT 1 FROM categories WHERE code = ?");
         exists.with(category);
         if (!exists.step())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_context.h"
+#include "store/database.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,14 +10,14 @@ namespace velmora {
 // Read-only views of the content bank: licence categories and their chapters.
 class CatalogService {
 public:
-    explicit CatalogService(ServerContext& ctx);
+    explicit CatalogService(Database& db);
 
     nlohmann::json categories();
     // 404 for an unknown category code.
     nlohmann::json chapters(const std::string& category);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
 };
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "auth/tokens.h"
+#include "core/tokens.h"
 
 #include <array>
 #include <sodium.h>

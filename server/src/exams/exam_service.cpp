@@ -211,8 +211,9 @@ json examJson(Connection& c, const Exam& e) {
 
 } // namespace
 
-ExamService::ExamService(ServerContext& ctx)
-    : ctx_(ctx) {}
+ExamService::ExamService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 json ExamService::create(std::int64_t userId, const json& body) {
     const auto category = JsonBody::requireText(body, "category");
@@ -226,8 +227,8 @@ json ExamService::create(std::int64_t userId, const json& body) {
     if (mode == "capitol" && !chapterId)
         throw ApiError(400, "chapter_required", "Alege capitolul pentru testul pe capitol.");
 
-    return ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         auto& cat =
             c.prepare("SELECT question_count, duration_minutes, max_wrong, min_correct FROM categories "
                       "WHERE code = ? AND active = 1");
@@ -271,16 +272,16 @@ json ExamService::create(std::int64_t userId, const json& body) {
 }
 
 json ExamService::get(std::int64_t userId, std::int64_t examId) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         auto exam = loadExam(c, userId, examId);
-        settle(c, exam, ctx_.now());
+        settle(c, exam, clock_.now());
         return examJson(c, exam);
     });
 }
 
 json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& body) {
-    return ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         auto exam = loadExam(c, userId, examId);
         const auto questionId = examQuestion(c, examId, body);
         const auto selected = QuestionJson::letters(body);
@@ -341,11 +342,11 @@ json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& b
 }
 
 json ExamService::finish(std::int64_t userId, std::int64_t examId) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         auto exam = loadExam(c, userId, examId);
-        settle(c, exam, ctx_.now());
+        settle(c, exam, clock_.now());
         if (!exam.finishedAt)
-            close(c, exam, ctx_.now(), "user");
+            close(c, exam, clock_.now(), "user");
         return examJson(c, exam);
     });
 }
@@ -362,8 +363,8 @@ Exam finishedExam(Connection& c, std::int64_t userId, std::int64_t examId, std::
 } // namespace
 
 json ExamService::lateAnswer(std::int64_t userId, std::int64_t examId, const json& body) {
-    return ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         const auto exam = finishedExam(c, userId, examId, now);
         const auto questionId = examQuestion(c, examId, body);
         const auto selected = QuestionJson::letters(body);
@@ -377,8 +378,8 @@ json ExamService::lateAnswer(std::int64_t userId, std::int64_t examId, const jso
 }
 
 json ExamService::solution(std::int64_t userId, std::int64_t examId, const json& body) {
-    return ctx_.db.write([&](Connection& c) {
-        finishedExam(c, userId, examId, ctx_.now());
+    return db_.write([&](Connection& c) {
+        finishedExam(c, userId, examId, clock_.now());
         return QuestionJson::solution(c, examQuestion(c, examId, body));
     });
 }

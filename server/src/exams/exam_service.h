@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ public:
     // Exam size when the category's rules are not known.
     static constexpr int defaultQuestionCount = 26;
 
-    explicit ExamService(ServerContext& ctx);
+    ExamService(Database& db, const Clock& clock);
 
     nlohmann::json create(std::int64_t userId, const nlohmann::json& body);
     // 404 for an exam that is not the user's.
@@ -28,7 +29,8 @@ public:
     nlohmann::json solution(std::int64_t userId, std::int64_t examId, const nlohmann::json& body);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #include "exams/trial_service.h"
 
-#include "auth/tokens.h"
 #include "core/api_error.h"
+#include "core/tokens.h"
 #include "exams/exam_composer.h"
 #include "exams/question_json.h"
 #include "http/json_body.h"
@@ -101,13 +101,14 @@ std::optional<std::pair<std::string, bool>> givenAnswer(Connection& c, const Tri
 
 } // namespace
 
-TrialService::TrialService(ServerContext& ctx)
-    : ctx_(ctx) {}
+TrialService::TrialService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 json TrialService::start(const json& body) {
     const auto category = JsonBody::requireText(body, "category");
-    return ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         const auto day = now / QuestionProgress::day;
         const auto rules = rulesOf(c, category);
         c.prepare("DELETE FROM trial_sessions WHERE expires_at < ?").with(now).run();
@@ -147,8 +148,8 @@ json TrialService::start(const json& body) {
 }
 
 json TrialService::answer(const json& body) {
-    return ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         const auto trial = trialOf(c, body, now);
         const auto questionId = questionOf(c, trial, body);
         const auto letters = QuestionJson::letters(body);
@@ -166,8 +167,8 @@ json TrialService::answer(const json& body) {
 }
 
 json TrialService::reveal(const json& body) {
-    return ctx_.db.read([&](Connection& c) {
-        const auto trial = trialOf(c, body, ctx_.now());
+    return db_.read([&](Connection& c) {
+        const auto trial = trialOf(c, body, clock_.now());
         const auto questionId = questionOf(c, trial, body);
         // Only the short test shows answers on the way; a full test keeps them for the end.
         if (trial.rules.known() && !trial.finished)
@@ -180,8 +181,8 @@ json TrialService::finish(const json& body) {
     const auto answers = body.find("answers");
     if (answers != body.end() && !answers->is_null() && !answers->is_object())
         throw ApiError(400, "invalid_field", "Câmpul „answers” lipsește sau are o valoare nevalidă.");
-    return ctx_.db.write([&](Connection& c) {
-        const auto now = ctx_.now();
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
         const auto trial = trialOf(c, body, now);
         const auto test = testOf(c, trial.category, trial.day);
         // Answers whose own request was lost still count while the time lasts.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ public:
     // How long after its time is up a guest test can still be finished.
     static constexpr std::int64_t finishGrace = 15 * 60;
 
-    explicit TrialService(ServerContext& ctx);
+    TrialService(Database& db, const Clock& clock);
 
     nlohmann::json start(const nlohmann::json& body);
     nlohmann::json answer(const nlohmann::json& body);
@@ -25,7 +26,8 @@ public:
     nlohmann::json finish(const nlohmann::json& body);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

@@ -14,14 +14,15 @@ namespace velmora {
 
 using nlohmann::json;
 
-LearningService::LearningService(ServerContext& ctx)
-    : ctx_(ctx) {}
+LearningService::LearningService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 json LearningService::next(std::int64_t userId, const std::string& category,
                            std::optional<std::int64_t> chapterId) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         requireCategory(c, category);
-        const auto now = ctx_.now();
+        const auto now = clock_.now();
         std::vector<std::int64_t> recent;
         auto& r = c.prepare("SELECT question_id FROM answers WHERE user_id = ? ORDER BY id DESC LIMIT ?");
         r.with(userId, comeBackAfter);
@@ -69,7 +70,7 @@ json LearningService::next(std::int64_t userId, const std::string& category,
 json LearningService::answer(std::int64_t userId, const std::string& category, const json& body) {
     const auto questionId = QuestionJson::integer(body, "questionId");
     const auto letters = QuestionJson::letters(body);
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         requireCategory(c, category);
         auto& s = c.prepare("SELECT 1 FROM questions q JOIN question_categories qc ON qc.question_id = q.id "
                             "WHERE q.id = ? AND qc.category_code = ? AND q.active = 1");
@@ -83,7 +84,7 @@ json LearningService::answer(std::int64_t userId, const std::string& category, c
             const bool correct = result["correctAnswers"] == letters;
             result["correct"] = correct;
             result["learned"] =
-                QuestionProgress::record(c, userId, questionId, category, "learning", correct, ctx_.now());
+                QuestionProgress::record(c, userId, questionId, category, "learning", correct, clock_.now());
             result["finished"] = false;
             return result;
         });

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -16,14 +17,15 @@ public:
     // Answers to other questions before a wrongly answered one comes back.
     static constexpr int comeBackAfter = 3;
 
-    explicit LearningService(ServerContext& ctx);
+    LearningService(Database& db, const Clock& clock);
 
     nlohmann::json next(std::int64_t userId, const std::string& category,
                         std::optional<std::int64_t> chapterId);
     nlohmann::json answer(std::int64_t userId, const std::string& category, const nlohmann::json& body);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

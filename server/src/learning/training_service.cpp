@@ -71,8 +71,9 @@ std::optional<std::int64_t> optionalInteger(const json& body, const char* key) {
 
 } // namespace
 
-TrainingService::TrainingService(ServerContext& ctx)
-    : ctx_(ctx) {}
+TrainingService::TrainingService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 const char* TrainingService::color(std::int64_t pct) {
     return pct >= 90 ? "verde" : pct >= 50 ? "galben" : "rosu";
@@ -80,7 +81,7 @@ const char* TrainingService::color(std::int64_t pct) {
 
 json TrainingService::next(std::int64_t userId, const std::string& category,
                            std::optional<std::int64_t> domainId) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         requireScope(c, category, domainId);
         auto ids = scopeQuestions(c, category, domainId);
         // Not one of the questions of the current window, while others are left.
@@ -113,7 +114,7 @@ json TrainingService::answer(std::int64_t userId, const std::string& category, c
     const auto questionId = QuestionJson::integer(body, "questionId");
     const auto letters = QuestionJson::letters(body);
     const auto domainId = optionalInteger(body, "domainId");
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         requireScope(c, category, domainId);
         const auto scope = scopeQuestions(c, category, domainId);
         if (std::find(scope.begin(), scope.end(), questionId) == scope.end())
@@ -123,7 +124,7 @@ json TrainingService::answer(std::int64_t userId, const std::string& category, c
             const bool correct = result["correctAnswers"] == letters;
             c.prepare("INSERT INTO training_answers (user_id, category_code, domain_id, question_id, "
                       "correct, answered_at) VALUES (?, ?, ?, ?, ?, ?)")
-                .with(userId, category, domainId, questionId, correct, ctx_.now())
+                .with(userId, category, domainId, questionId, correct, clock_.now())
                 .run();
             result["correct"] = correct;
             result["learned"] = false;
@@ -134,7 +135,7 @@ json TrainingService::answer(std::int64_t userId, const std::string& category, c
 }
 
 json TrainingService::overview(std::int64_t userId, const std::string& category) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         requireScope(c, category, std::nullopt);
         const auto withScore = [](json summary, std::int64_t correct, std::int64_t all, std::int64_t from) {
             if (all >= from && all > 0) {

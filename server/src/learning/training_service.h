@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ public:
     static constexpr int minAnswers = 10;
     static constexpr int minSimulations = 3;
 
-    explicit TrainingService(ServerContext& ctx);
+    TrainingService(Database& db, const Clock& clock);
 
     nlohmann::json next(std::int64_t userId, const std::string& category,
                         std::optional<std::int64_t> domainId);
@@ -28,7 +29,8 @@ public:
     static const char* color(std::int64_t pct);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

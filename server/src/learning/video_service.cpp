@@ -36,11 +36,12 @@ std::vector<std::int64_t> videoQuestions(Connection& c, const std::string& categ
 
 } // namespace
 
-VideoService::VideoService(ServerContext& ctx)
-    : ctx_(ctx) {}
+VideoService::VideoService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 json VideoService::chapters(const std::string& category) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         requireCategory(c, category);
         auto& s = c.prepare("SELECT ch.id, ch.name, COUNT(*) FROM questions q "
                             "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
@@ -57,7 +58,7 @@ json VideoService::chapters(const std::string& category) {
 }
 
 json VideoService::learn(const std::string& category, std::int64_t chapterId) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         auto list = json::array();
         for (auto id : videoQuestions(c, category, chapterId)) {
             json item = {{"question", QuestionJson::question(c, id)}};
@@ -69,7 +70,7 @@ json VideoService::learn(const std::string& category, std::int64_t chapterId) {
 }
 
 json VideoService::questions(std::int64_t userId, const std::string& category, std::int64_t chapterId) {
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         const auto ids = videoQuestions(c, category, chapterId);
         ServedQuestions::serve(c, userId, "video", ids);
         auto list = json::array();
@@ -82,7 +83,7 @@ json VideoService::questions(std::int64_t userId, const std::string& category, s
 json VideoService::answer(std::int64_t userId, const std::string& category, const json& body) {
     const auto questionId = QuestionJson::integer(body, "questionId");
     const auto letters = QuestionJson::letters(body);
-    return ctx_.db.write([&](Connection& c) {
+    return db_.write([&](Connection& c) {
         if (videoQuestions(c, category, std::nullopt, questionId).empty())
             throw ApiError(404, "question_not_found", "Întrebarea nu are video în această categorie.");
         return ServedQuestions::answerOnce(c, userId, "video", questionId, letters, std::nullopt, [&] {
@@ -90,7 +91,7 @@ json VideoService::answer(std::int64_t userId, const std::string& category, cons
             const bool correct = result["correctAnswers"] == letters;
             result["correct"] = correct;
             result["learned"] =
-                QuestionProgress::record(c, userId, questionId, category, "video", correct, ctx_.now());
+                QuestionProgress::record(c, userId, questionId, category, "video", correct, clock_.now());
             return result;
         });
     });

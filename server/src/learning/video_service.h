@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -11,7 +12,7 @@ namespace velmora {
 // The questions of a chapter that have an explanation video: listed, explained, and answered.
 class VideoService {
 public:
-    explicit VideoService(ServerContext& ctx);
+    VideoService(Database& db, const Clock& clock);
 
     // {id, name, count} per chapter with such questions, in catalogue order.
     nlohmann::json chapters(const std::string& category);
@@ -23,7 +24,8 @@ public:
     nlohmann::json answer(std::int64_t userId, const std::string& category, const nlohmann::json& body);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

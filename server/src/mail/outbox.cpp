@@ -1,7 +1,7 @@
 #include "mail/outbox.h"
 
-#include "auth/tokens.h"
 #include "core/log.h"
+#include "core/tokens.h"
 
 #include <cstdio>
 #include <ctime>

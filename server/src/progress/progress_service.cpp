@@ -300,11 +300,12 @@ std::optional<std::string> examDateOf(Connection& c, std::int64_t userId, const 
 
 } // namespace
 
-ProgressService::ProgressService(ServerContext& ctx)
-    : ctx_(ctx) {}
+ProgressService::ProgressService(Database& db, const Clock& clock)
+    : db_(db)
+    , clock_(clock) {}
 
 json ProgressService::progress(std::int64_t userId, const std::string& category) {
-    return progress(userId, category, ctx_.now());
+    return progress(userId, category, clock_.now());
 }
 
 json ProgressService::progress(std::int64_t userId, const std::string& category, std::int64_t now) {
@@ -315,7 +316,7 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
         std::optional<std::int64_t> daysLeft;
         std::optional<DailyPlan::Day> plan;
     } t;
-    auto record = ctx_.db.read([&](Connection& c) {
+    auto record = db_.read([&](Connection& c) {
         requireCategory(c, category);
         const auto chapters = chapterFigures(c, userId, category, now);
         std::int64_t total = 0, seen = 0, learned = 0, open = 0, due = 0, weak = 0;
@@ -364,7 +365,7 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
         return r;
     });
     if (!t.plan)
-        t.plan = DailyPlan::fix(ctx_.db, userId, category, today,
+        t.plan = DailyPlan::fix(db_, userId, category, today,
                                 DailyPlan::compute(t.unlearned, t.readiness, t.daysLeft));
     const bool done = DailyPlan::done(*t.plan, t.answered, t.simulations);
     record["today"] = {{"planTarget", t.plan->target},
@@ -382,9 +383,9 @@ json ProgressService::history(std::int64_t userId, const std::string& category, 
     if (days < 1 || days > maxHistoryDays)
         throw ApiError::badRequest("Numărul de zile trebuie să fie între 1 și " +
                                    std::to_string(maxHistoryDays) + ".");
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         requireCategory(c, category);
-        const auto today = ctx_.now() / day;
+        const auto today = clock_.now() / day;
         const auto from = (today - days + 1) * day;
         std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> perDay;
         auto& s =
@@ -403,7 +404,7 @@ json ProgressService::history(std::int64_t userId, const std::string& category, 
 }
 
 json ProgressService::goals(std::int64_t userId, const std::string& category) {
-    return ctx_.db.read([&](Connection& c) {
+    return db_.read([&](Connection& c) {
         requireCategory(c, category);
         auto& s =
             c.prepare("SELECT exam_date, daily_reminder FROM goals WHERE user_id = ? AND category_code = ?");
@@ -422,7 +423,7 @@ json ProgressService::goals(std::int64_t userId, const std::string& category) {
 json ProgressService::setGoals(std::int64_t userId, const std::string& category, const json& body) {
     const auto examDate = examDateOf(body);
     const bool reminder = JsonBody::flag(body, "dailyReminder");
-    ctx_.db.write([&](Connection& c) {
+    db_.write([&](Connection& c) {
         requireCategory(c, category);
         c.prepare("INSERT INTO goals (user_id, category_code, exam_date, daily_reminder) VALUES (?, ?, ?, ?) "
                   "ON CONFLICT (user_id, category_code) DO UPDATE SET exam_date = excluded.exam_date, "
@@ -430,7 +431,7 @@ json ProgressService::setGoals(std::int64_t userId, const std::string& category,
             .with(userId, category, examDate, reminder)
             .run();
         // Today's target follows the new exam date.
-        DailyPlan::clear(c, userId, category, ctx_.now() / day);
+        DailyPlan::clear(c, userId, category, clock_.now() / day);
     });
     return goals(userId, category);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server_context.h"
+#include "core/clock.h"
+#include "store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ public:
     static constexpr int minSimulations = 3;
     static constexpr int listedSimulations = 30;
 
-    explicit ProgressService(ServerContext& ctx);
+    ProgressService(Database& db, const Clock& clock);
 
     // The progress record: percentages, readiness state, chapters, simulations, today's plan.
     nlohmann::json progress(std::int64_t userId, const std::string& category);
@@ -32,7 +33,8 @@ public:
     nlohmann::json setGoals(std::int64_t userId, const std::string& category, const nlohmann::json& body);
 
 private:
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
 };
 
 } // namespace velmora

@@ -12,8 +12,10 @@ namespace {
 constexpr std::int64_t day = 24 * 3600;
 } // namespace
 
-ReminderJob::ReminderJob(ServerContext& ctx, ProgressService& progress)
-    : ctx_(ctx)
+ReminderJob::ReminderJob(Database& db, const Clock& clock, Mailer& mailer, ProgressService& progress)
+    : db_(db)
+    , clock_(clock)
+    , mailer_(mailer)
     , progress_(progress) {}
 
 ReminderJob::~ReminderJob() {
@@ -43,7 +45,7 @@ void ReminderJob::loop() {
     while (!stopping_) {
         lock.unlock();
         try {
-            tick(ctx_.now());
+            tick(clock_.now());
         } catch (const std::exception& e) {
             Log::error(std::string("daily reminders failed: ") + e.what());
         }
@@ -61,7 +63,7 @@ int ReminderJob::tick(std::int64_t now) {
         std::string category;
         std::string email;
     };
-    const auto candidates = ctx_.db.read([&](Connection& c) {
+    const auto candidates = db_.read([&](Connection& c) {
         auto& s =
             c.prepare("SELECT g.user_id, g.category_code, u.email FROM goals g "
                       "JOIN users u ON u.id = g.user_id AND u.email_verified = 1 "
@@ -82,7 +84,7 @@ int ReminderJob::tick(std::int64_t now) {
             continue;
         // Claimed and written in one transaction: a failed write is retried at the next tick, and two
         // ticks never send the same day's reminder twice.
-        ctx_.db.write([&](Connection& c) {
+        db_.write([&](Connection& c) {
             const int claimed =
                 c.prepare(
                      "INSERT OR IGNORE INTO reminders_sent (user_id, category_code, day) VALUES (?, ?, ?)")
@@ -90,9 +92,9 @@ int ReminderJob::tick(std::int64_t now) {
                     .run();
             if (claimed == 0)
                 return;
-            ctx_.mailer.dailyReminder(user.email, user.category, plan["answered"].get<std::int64_t>(),
-                                      plan["planTarget"].get<std::int64_t>(),
-                                      plan["simulationRequired"].get<bool>() && plan["simulations"] == 0);
+            mailer_.dailyReminder(user.email, user.category, plan["answered"].get<std::int64_t>(),
+                                  plan["planTarget"].get<std::int64_t>(),
+                                  plan["simulationRequired"].get<bool>() && plan["simulations"] == 0);
             ++sent;
         });
     }

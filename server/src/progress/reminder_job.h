@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/clock.h"
+#include "mail/mailer.h"
 #include "progress/progress_service.h"
-#include "server_context.h"
+#include "store/database.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +21,7 @@ public:
     static constexpr std::int64_t hourUtc = 17;
     static constexpr std::chrono::seconds interval{60};
 
-    ReminderJob(ServerContext& ctx, ProgressService& progress);
+    ReminderJob(Database& db, const Clock& clock, Mailer& mailer, ProgressService& progress);
     ~ReminderJob();
 
     void start();
@@ -30,7 +32,9 @@ public:
 private:
     void loop();
 
-    ServerContext& ctx_;
+    Database& db_;
+    const Clock& clock_;
+    Mailer& mailer_;
     ProgressService& progress_;
     std::mutex mutex_;
     std::condition_variable wake_;
