@@ -5,6 +5,7 @@
 #include "core/iso_time.h"
 #include "core/romanian_count.h"
 #include "exams/exam_composer.h"
+#include "exams/exam_rules.h"
 #include "exams/question_json.h"
 #include "http/json_body.h"
 #include "learning/question_progress.h"
@@ -90,23 +91,15 @@ Counts countsOf(Connection& c, std::int64_t examId) {
     return n;
 }
 
-// Mistakes still allowed to pass: the category's limit, or what its minimum of correct answers leaves.
-std::optional<std::int64_t> allowedWrong(const Exam& e, const Counts& n) {
-    if (!e.passRule)
-        return std::nullopt;
-    if (e.maxWrong)
-        return *e.maxWrong;
-    if (e.minCorrect)
-        return n.questions - *e.minCorrect;
-    return std::nullopt;
+// The pass rule the exam is judged by; none for modes without a verdict.
+ExamRules rulesOf(const Exam& e) {
+    return e.passRule ? ExamRules{e.maxWrong, e.minCorrect} : ExamRules{};
 }
 
 void close(Connection& c, Exam& e, std::int64_t at, const char* reason) {
     const auto n = countsOf(c, e.id);
-    const auto allowed = allowedWrong(e, n);
-    // Unanswered questions count as mistakes, as at the real exam.
-    if (allowed)
-        e.passed = (n.questions - n.correct) <= *allowed;
+    if (const auto passed = rulesOf(e).passed(n.questions, n.correct))
+        e.passed = *passed;
     e.finishedAt = at;
     e.finishReason = reason;
     c.prepare("UPDATE exams SET finished_at = ?, finish_reason = ?, passed = ? WHERE id = ?")
@@ -237,8 +230,7 @@ json ExamService::create(std::int64_t userId, const json& body) {
             throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
         const auto questionCount = cat.optInteger(0);
         const auto duration = cat.optInteger(1);
-        const auto maxWrong = cat.optInteger(2);
-        const auto minCorrect = cat.optInteger(3);
+        const ExamRules categoryRules{cat.optInteger(2), cat.optInteger(3)};
         cat.reset();
         if (chapterId)
             requireChapterIn(c, *chapterId, category);
@@ -253,13 +245,14 @@ json ExamService::create(std::int64_t userId, const json& body) {
         }
         const auto& r = rules->second;
         const bool timed = r.timed && duration.has_value();
-        const bool passRule = r.passRule && (maxWrong || minCorrect);
+        const bool passRule = r.passRule && categoryRules.any();
         c.prepare("INSERT INTO exams (user_id, category_code, mode, chapter_id, max_wrong, min_correct, "
                   "pass_rule, "
                   "stops_early, reveals_answers, started_at, deadline_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                   "?, ?)")
-            .with(userId, category, mode, chapterId, maxWrong, minCorrect, passRule, r.stopsEarly && passRule,
-                  r.reveals, now, timed ? std::optional<std::int64_t>(now + *duration * 60) : std::nullopt)
+            .with(userId, category, mode, chapterId, categoryRules.maxWrong, categoryRules.minCorrect,
+                  passRule, r.stopsEarly && passRule, r.reveals, now,
+                  timed ? std::optional<std::int64_t>(now + *duration * 60) : std::nullopt)
             .run();
         const auto examId = c.lastInsertId();
         auto& add = c.prepare("INSERT INTO exam_questions (exam_id, position, question_id) VALUES (?, ?, ?)");
@@ -316,10 +309,9 @@ json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& b
             .run();
 
         const auto n = countsOf(c, examId);
-        const auto allowed = allowedWrong(exam, n);
         if (n.answered == n.questions)
             close(c, exam, now, "answered");
-        else if (exam.stopsEarly && allowed && n.wrong() > *allowed)
+        else if (exam.stopsEarly && rulesOf(exam).lost(n.questions, n.wrong()))
             close(c, exam, now, "limit");
 
         json result = {{"correct", correct},

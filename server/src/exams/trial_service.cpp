@@ -3,6 +3,7 @@
 #include "core/api_error.h"
 #include "core/tokens.h"
 #include "exams/exam_composer.h"
+#include "exams/exam_rules.h"
 #include "exams/question_json.h"
 #include "http/json_body.h"
 #include "learning/question_progress.h"
@@ -21,10 +22,9 @@ namespace {
 struct Rules {
     std::optional<std::int64_t> questionCount;
     std::optional<std::int64_t> durationMinutes;
-    std::optional<std::int64_t> maxWrong;
-    std::optional<std::int64_t> minCorrect;
+    ExamRules pass;
 
-    bool known() const { return questionCount && durationMinutes && (maxWrong || minCorrect); }
+    bool known() const { return questionCount && durationMinutes && pass.any(); }
 };
 
 struct Trial {
@@ -42,7 +42,7 @@ Rules rulesOf(Connection& c, const std::string& category) {
     s.with(category);
     if (!s.step())
         throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
-    Rules r{s.optInteger(0), s.optInteger(1), s.optInteger(2), s.optInteger(3)};
+    Rules r{s.optInteger(0), s.optInteger(1), {s.optInteger(2), s.optInteger(3)}};
     s.reset();
     return r;
 }
@@ -134,10 +134,10 @@ json TrialService::start(const json& body) {
             .run();
         json trial = {{"trialToken", token}, {"category", category}, {"durationMinutes", minutes}};
         if (rules.known()) {
-            if (rules.maxWrong)
-                trial["maxWrong"] = *rules.maxWrong;
-            if (rules.minCorrect)
-                trial["minCorrect"] = *rules.minCorrect;
+            if (rules.pass.maxWrong)
+                trial["maxWrong"] = *rules.pass.maxWrong;
+            if (rules.pass.minCorrect)
+                trial["minCorrect"] = *rules.pass.minCorrect;
         }
         auto questions = json::array();
         for (auto id : ids)
@@ -227,11 +227,9 @@ json TrialService::finish(const json& body) {
                        {"recommendations", json::array()},
                        {"mistakesByChapter", QuestionJson::mistakesByChapter(c, wrong)}};
         if (trial.rules.known()) {
-            // Unanswered questions count as mistakes, as at the real exam.
-            result["passed"] = trial.rules.maxWrong ? n - correct <= *trial.rules.maxWrong
-                                                    : correct >= *trial.rules.minCorrect;
-            if (trial.rules.maxWrong)
-                result["maxWrong"] = *trial.rules.maxWrong;
+            result["passed"] = *trial.rules.pass.passed(n, correct);
+            if (trial.rules.pass.maxWrong)
+                result["maxWrong"] = *trial.rules.pass.maxWrong;
         }
         return result;
     });

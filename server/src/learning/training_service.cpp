@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "exams/question_json.h"
 #include "learning/served_questions.h"
+#include "learning/training_score.h"
 
 #include <algorithm>
 #include <random>
@@ -48,17 +49,17 @@ json statOf(Connection& c, std::int64_t userId, const std::string& category,
     s.with(userId, category, domainId);
     std::int64_t total = 0, windowAnswered = 0, windowCorrect = 0;
     while (s.step()) {
-        if (++total <= TrainingService::window) {
+        if (++total <= TrainingScore::window) {
             ++windowAnswered;
             windowCorrect += s.integer(0);
         }
     }
     json stat = {
         {"answeredTotal", total}, {"windowAnswered", windowAnswered}, {"windowCorrect", windowCorrect}};
-    if (total >= TrainingService::minAnswers) {
-        const auto pct = windowCorrect * 100 / windowAnswered;
+    if (total >= TrainingScore::minAnswers) {
+        const auto pct = TrainingScore::pct(windowCorrect, windowAnswered);
         stat["pct"] = pct;
-        stat["color"] = TrainingService::color(pct);
+        stat["color"] = TrainingScore::color(pct);
     }
     return stat;
 }
@@ -75,10 +76,6 @@ TrainingService::TrainingService(Database& db, const Clock& clock)
     : db_(db)
     , clock_(clock) {}
 
-const char* TrainingService::color(std::int64_t pct) {
-    return pct >= 90 ? "verde" : pct >= 50 ? "galben" : "rosu";
-}
-
 json TrainingService::next(std::int64_t userId, const std::string& category,
                            std::optional<std::int64_t> domainId) {
     return db_.write([&](Connection& c) {
@@ -89,7 +86,8 @@ json TrainingService::next(std::int64_t userId, const std::string& category,
         auto& r =
             c.prepare("SELECT question_id FROM training_answers WHERE user_id = ?1 AND category_code = ?2 "
                       "AND domain_id IS ?3 ORDER BY id DESC LIMIT ?4");
-        r.with(userId, category, domainId, std::int64_t(std::min<std::size_t>(window, ids.size() / 2)));
+        r.with(userId, category, domainId,
+               std::int64_t(std::min<std::size_t>(TrainingScore::window, ids.size() / 2)));
         while (r.step())
             recent.push_back(r.integer(0));
         std::vector<std::int64_t> fresh;
@@ -103,8 +101,8 @@ json TrainingService::next(std::int64_t userId, const std::string& category,
             ServedQuestions::serve(c, userId, "training", {id});
             question = QuestionJson::question(c, id);
         }
-        return json{{"minAnswers", minAnswers},
-                    {"window", window},
+        return json{{"minAnswers", TrainingScore::minAnswers},
+                    {"window", TrainingScore::window},
                     {"stat", statOf(c, userId, category, domainId)},
                     {"question", question}};
     });
@@ -139,9 +137,9 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
         requireScope(c, category, std::nullopt);
         const auto withScore = [](json summary, std::int64_t correct, std::int64_t all, std::int64_t from) {
             if (all >= from && all > 0) {
-                const auto pct = correct * 100 / all;
+                const auto pct = TrainingScore::pct(correct, all);
                 summary["pct"] = pct;
-                summary["color"] = color(pct);
+                summary["color"] = TrainingScore::color(pct);
             }
             return summary;
         };
@@ -193,18 +191,18 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
         const auto done = sims.integer(0), passed = sims.integer(1);
         sims.reset();
 
-        return json{
-            {"minAnswers", minAnswers},
-            {"window", window},
-            {"minSimulations", minSimulations},
-            {"domainsSummary", withScore({{"domains", std::int64_t(domains.size())},
-                                          {"green", green},
-                                          {"answered", answered},
-                                          {"correct", correct}},
-                                         correct, answered, minAnswers)},
-            {"allDomains", statOf(c, userId, category, std::nullopt)},
-            {"simulations", withScore({{"done", done}, {"passed", passed}}, passed, done, minSimulations)},
-            {"domains", std::move(list)}};
+        return json{{"minAnswers", TrainingScore::minAnswers},
+                    {"window", TrainingScore::window},
+                    {"minSimulations", TrainingScore::minSimulations},
+                    {"domainsSummary", withScore({{"domains", std::int64_t(domains.size())},
+                                                  {"green", green},
+                                                  {"answered", answered},
+                                                  {"correct", correct}},
+                                                 correct, answered, TrainingScore::minAnswers)},
+                    {"allDomains", statOf(c, userId, category, std::nullopt)},
+                    {"simulations", withScore({{"done", done}, {"passed", passed}}, passed, done,
+                                              TrainingScore::minSimulations)},
+                    {"domains", std::move(list)}};
     });
 }
 

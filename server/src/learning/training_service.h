@@ -14,10 +14,6 @@ namespace velmora {
 // one domain (step 1) or of all domains (step 2).
 class TrainingService {
 public:
-    static constexpr int window = 26;
-    static constexpr int minAnswers = 10;
-    static constexpr int minSimulations = 3;
-
     TrainingService(Database& db, const Clock& clock);
 
     nlohmann::json next(std::int64_t userId, const std::string& category,
@@ -25,8 +21,6 @@ public:
     nlohmann::json answer(std::int64_t userId, const std::string& category, const nlohmann::json& body);
     // The three steps of the training programme: per domain, all domains, simulations.
     nlohmann::json overview(std::int64_t userId, const std::string& category);
-    // verde from 90 %, galben from 50 %, rosu below.
-    static const char* color(std::int64_t pct);
 
 private:
     Database& db_;

@@ -4,9 +4,12 @@
 #include "core/api_error.h"
 #include "core/iso_time.h"
 #include "core/romanian_count.h"
+#include "exams/exam_rules.h"
 #include "http/json_body.h"
 #include "learning/question_progress.h"
 #include "progress/daily_plan.h"
+#include "progress/percent.h"
+#include "progress/readiness.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,29 +65,8 @@ struct Simulation {
     std::int64_t id = 0, questions = 0, correct = 0, startedAt = 0, finishedAt = 0;
     bool passed = false;
     std::optional<std::int64_t> allowedWrong; // none without a pass rule
-    // Passed with at most half the mistakes the rules allow.
-    bool clean() const { return passed && allowedWrong && 2 * (questions - correct) <= *allowedWrong; }
+    bool clean() const { return Readiness::cleanSimulation(passed, allowedWrong, questions - correct); }
 };
-
-double rounded(double value) {
-    return std::round(value * 10) / 10;
-}
-
-double pct(std::int64_t part, std::int64_t whole) {
-    return whole > 0 ? rounded(100.0 * double(part) / double(whole)) : 0;
-}
-
-// 45 or 45,5: one decimal only when there is one, with the Romanian decimal comma.
-std::string percentText(double value) {
-    char text[32];
-    if (value == std::floor(value))
-        std::snprintf(text, sizeof text, "%.0f", value);
-    else
-        std::snprintf(text, sizeof text, "%.1f", value);
-    std::string result = text;
-    std::replace(result.begin(), result.end(), '.', ',');
-    return result;
-}
 
 // The category's chapters that hold active questions, in catalogue order, with the user's standing.
 std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, const std::string& category,
@@ -146,19 +128,10 @@ std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, c
     return chapters;
 }
 
-double readinessOf(const std::vector<ChapterFigures>& chapters) {
-    double sum = 0, weights = 0;
-    for (const auto& ch : chapters) {
-        sum += ch.weight * double(ch.learned) / double(ch.total);
-        weights += ch.weight;
-    }
-    return weights > 0 ? rounded(100 * sum / weights) : 0;
-}
-
 json chapterList(std::vector<ChapterFigures> chapters) {
     std::stable_sort(chapters.begin(), chapters.end(), [](const auto& a, const auto& b) {
-        return std::make_pair(pct(a.learned, a.total), pct(a.seen, a.total)) <
-               std::make_pair(pct(b.learned, b.total), pct(b.seen, b.total));
+        return std::make_pair(Percent::of(a.learned, a.total), Percent::of(a.seen, a.total)) <
+               std::make_pair(Percent::of(b.learned, b.total), Percent::of(b.seen, b.total));
     });
     auto list = json::array();
     for (const auto& ch : chapters) {
@@ -168,10 +141,10 @@ json chapterList(std::vector<ChapterFigures> chapters) {
                      {"seen", ch.seen},
                      {"learned", ch.learned},
                      {"wrong", ch.answers - ch.correct},
-                     {"learnedPct", pct(ch.learned, ch.total)},
-                     {"seenPct", pct(ch.seen, ch.total)}};
+                     {"learnedPct", Percent::of(ch.learned, ch.total)},
+                     {"seenPct", Percent::of(ch.seen, ch.total)}};
         if (ch.answers > 0)
-            item["correctnessPct"] = pct(ch.correct, ch.answers);
+            item["correctnessPct"] = Percent::of(ch.correct, ch.answers);
         list.push_back(std::move(item));
     }
     return list;
@@ -189,12 +162,8 @@ std::vector<Simulation> simulationsOf(Connection& c, std::int64_t userId, const 
     while (s.step()) {
         Simulation sim{s.integer(0), s.integer(1),      s.integer(2), s.integer(3),
                        s.integer(4), s.integer(5) == 1, std::nullopt};
-        if (s.integer(6) != 0) {
-            if (!s.isNull(7))
-                sim.allowedWrong = s.integer(7);
-            else if (!s.isNull(8))
-                sim.allowedWrong = sim.questions - s.integer(8);
-        }
+        if (s.integer(6) != 0)
+            sim.allowedWrong = ExamRules{s.optInteger(7), s.optInteger(8)}.allowedWrong(sim.questions);
         list.push_back(sim);
     }
     return list;
@@ -223,7 +192,7 @@ std::string averageOf(const std::vector<Simulation>& simulations) {
         questions += double(sim.questions);
     }
     const auto n = double(simulations.size());
-    return percentText(rounded(correct / n)) + " din " + percentText(std::round(questions / n));
+    return Percent::text(Percent::rounded(correct / n)) + " din " + Percent::text(std::round(questions / n));
 }
 
 bool categoryHasPassRule(Connection& c, const std::string& category) {
@@ -233,27 +202,6 @@ bool categoryHasPassRule(Connection& c, const std::string& category) {
     const bool rule = s.step() && s.integer(0) != 0;
     s.reset();
     return rule;
-}
-
-json stateOf(double readiness, std::int64_t weakChapters, std::int64_t cleanInARow, bool passRule) {
-    auto missing = json::array();
-    if (readiness < ProgressService::readyPct)
-        missing.push_back("Nivelul de pregătire trebuie să ajungă la 90% (acum " + percentText(readiness) +
-                          "%).");
-    if (weakChapters > 0)
-        missing.push_back("Mai ai " + countWords(weakChapters, "capitol", "capitole") + " sub 70% învățat.");
-    if (!passRule)
-        missing.push_back("Categoria nu are încă regulile examenului, așa că simulările nu pot fi admise.");
-    else if (cleanInARow < ProgressService::simulationsInARow)
-        missing.push_back("Mai ai de dat " +
-                          countWords(ProgressService::simulationsInARow - cleanInARow, "simulare admisă",
-                                     "simulări admise") +
-                          " la rând, cu cel mult jumătate din greșelile permise.");
-    const char* label = missing.empty()  ? "Gata de examen"
-                        : readiness < 30 ? "Început"
-                        : readiness < 70 ? "În lucru"
-                                         : "Aproape gata";
-    return {{"label", label}, {"missing", std::move(missing)}};
 }
 
 json recommendationsOf(std::int64_t open, std::int64_t unseen, std::int64_t due) {
@@ -319,16 +267,17 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
     auto record = db_.read([&](Connection& c) {
         requireCategory(c, category);
         const auto chapters = chapterFigures(c, userId, category, now);
-        std::int64_t total = 0, seen = 0, learned = 0, open = 0, due = 0, weak = 0;
+        std::int64_t total = 0, seen = 0, learned = 0, open = 0, due = 0;
+        std::vector<Readiness::Chapter> shares;
         for (const auto& ch : chapters) {
             total += ch.total;
             seen += ch.seen;
             learned += ch.learned;
             open += ch.open;
             due += ch.due;
-            weak += pct(ch.learned, ch.total) < chapterReadyPct;
+            shares.push_back({ch.weight, ch.learned, ch.total});
         }
-        t.readiness = readinessOf(chapters);
+        t.readiness = Readiness::percent(shares);
         t.unlearned = total - learned;
 
         const auto simulations = simulationsOf(c, userId, category);
@@ -347,19 +296,20 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
         t.daysBefore = DailyPlan::daysDoneBefore(c, userId, category, today);
 
         json r = {{"readinessPct", t.readiness},
-                  {"seenPct", pct(seen, total)},
-                  {"learnedPct", pct(learned, total)},
+                  {"seenPct", Percent::of(seen, total)},
+                  {"learnedPct", Percent::of(learned, total)},
                   {"seen", seen},
                   {"learned", learned},
                   {"totalQuestions", total},
-                  {"state", stateOf(t.readiness, weak, cleanInARow, categoryHasPassRule(c, category))},
+                  {"state", Readiness::state(t.readiness, Readiness::weakChapters(shares), cleanInARow,
+                                             categoryHasPassRule(c, category))},
                   {"chapters", seen > 0 || all.first > 0 ? chapterList(chapters) : json::array()},
                   {"lastSimulations", simulationList(simulations)},
                   {"recommendations", recommendationsOf(open, total - seen, due)}};
         if (all.first > 0)
-            r["correctnessPct"] = pct(all.second, all.first);
+            r["correctnessPct"] = Percent::of(all.second, all.first);
         if (week.first > 0)
-            r["correctness7dPct"] = pct(week.second, week.first);
+            r["correctness7dPct"] = Percent::of(week.second, week.first);
         if (simulations.size() >= std::size_t(minSimulations))
             r["averageSimulationScore"] = averageOf(simulations);
         return r;

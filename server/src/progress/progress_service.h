@@ -13,10 +13,6 @@ namespace velmora {
 class ProgressService {
 public:
     static constexpr int maxHistoryDays = 366;
-
-    static constexpr double readyPct = 90;
-    static constexpr double chapterReadyPct = 70;
-    static constexpr int simulationsInARow = 10;
     // Simulations before their average is given.
     static constexpr int minSimulations = 3;
     static constexpr int listedSimulations = 30;
