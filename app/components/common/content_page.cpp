@@ -98,6 +98,9 @@ void ContentPage::makeSelectable(QWidget* widget) const {
     QList<QLabel*> labels = widget->findChildren<QLabel*>();
     if (auto* label = qobject_cast<QLabel*>(widget))
         labels.append(label);
-    for (QLabel* label : labels)
-        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+    for (QLabel* label : labels) {
+        // The words of a clickable row belong to the row's click, not to a selection.
+        if (!label->testAttribute(Qt::WA_TransparentForMouseEvents))
+            label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+    }
 }

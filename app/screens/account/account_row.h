@@ -8,7 +8,8 @@ class QLabel;
 QString accountIcon(const QString& name);
 
 // One row of the account page: an icon, a title, an optional subtitle and an optional trailing
-// widget; a click anywhere on it (outside the trailing widget) emits activated().
+// widget; a click on it (outside the trailing widget) emits activated(). Its labels take clicks of
+// their own until passLabelClicksTo is applied to it.
 class AccountRow : public QFrame {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include "components/common/dialogs.h"
 #include "components/common/show_notice.h"
 #include "components/design/antet_pagina.h"
+#include "components/design/click_through_labels.h"
 #include "components/design/icon.h"
 #include "components/design/section_title.h"
 #include "screens/account/account_row.h"
@@ -160,17 +161,15 @@ void AccountScreen::addTwoFactor(const Account& account) {
         toggle->setChecked(on);
         toggle->setEnabled(enabled);
         auto* row = new AccountRow(icon, title, subtitle, content_, toggle);
-        row->setObjectName(QString::fromLatin1(name) + QStringLiteral("Row"));
         row->setEnabled(enabled);
         connect(toggle, &QCheckBox::clicked, this, [toggle, on, toggled](bool checked) {
             toggle->setChecked(on);
             toggled(checked);
         });
-        connect(row, &AccountRow::activated, toggle, [toggle] {
+        addRow(row, QString::fromLatin1(name) + QStringLiteral("Row"), [toggle] {
             if (toggle->isEnabled())
                 toggle->click();
         });
-        content_->addWidget(row);
     };
     addSwitch("emailCode", QStringLiteral("mail_lock"), QStringLiteral("Cod pe email"),
               account.emailVerified() ? QStringLiteral("La login primești un cod de 6 cifre pe email.")
@@ -229,6 +228,7 @@ void AccountScreen::addMyData() {
 
 void AccountScreen::addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap) {
     row->setObjectName(name);
+    passLabelClicksTo(row);
     connect(row, &AccountRow::activated, this, onTap);
     content_->addWidget(row);
 }

@@ -36,7 +36,8 @@ private:
     void addDevices();
     void addMyData();
     void addSignOut();
-    // Names the row for tests, runs onTap when it is activated and adds it to the page.
+    // Names the row for tests, runs onTap when it is activated (a click on its words included) and
+    // adds it to the page.
     void addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap);
 
     // Sends the request and reloads the account; the answer, or nothing after a failure (shown).

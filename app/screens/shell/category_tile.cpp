@@ -1,6 +1,7 @@
 #include "screens/shell/category_tile.h"
 
 #include "api/category.h"
+#include "components/design/click_through_labels.h"
 #include "components/design/placuta.h"
 #include "screens/shell/shell_rules.h"
 #include "state/theme.h"
@@ -53,11 +54,11 @@ CategoryTile::CategoryTile(const Category& category, QWidget* parent)
     column->addStretch(1);
 
     auto* plate = new Placuta(content, QColor::fromRgb(kBlue), 18, QMargins(14, 12, 14, 14), this);
-    // The whole tile is the button: its texts take no clicks and no selection.
-    plate->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plate);
+    // The whole tile is the button: its texts take no clicks and no selection.
+    passLabelClicksTo(this);
 }
 
 void CategoryTile::paintEvent(QPaintEvent*) {

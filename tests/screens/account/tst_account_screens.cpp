@@ -5,6 +5,7 @@
 #include "client_window.h"
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
+#include "components/top_actions/top_bar.h"
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
 #include "screens/account/event_wording.h"
@@ -14,9 +15,11 @@
 #include "screens/account/totp_dialog.h"
 #include "server_process.h"
 #include "totp.h"
+#include "user_input.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -94,6 +97,23 @@ void decide(const Client& c, bool confirmIt) {
     QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(confirmIt ? "confirm" : "cancel")),
                       Qt::LeftButton);
     QTRY_VERIFY(!d->isVisible());
+}
+
+// The title of what the last click opened: the open dialog, else the page pushed above the shell;
+// "" when nothing is open.
+QString opened(const Client& c) {
+    for (QDialog* d : c.window->findChildren<QDialog*>())
+        if (d->isVisible())
+            return d->windowTitle();
+    if (c.navigator()->depth() > 1)
+        return c.navigator()->top()->findChild<TopBar*>()->title();
+    return {};
+}
+
+// The widget a pointer over the words inside root is over.
+QWidget* underWords(QWidget* root, const QString& words) {
+    QWidget* window = root->window();
+    return window->childAt(root->mapTo(window, wordsPosition(root, words)));
 }
 
 // Signs in from another device, as a second session of the same account.
@@ -185,6 +205,44 @@ private Q_SLOTS:
         QTRY_VERIFY(c->toggle("authenticator") && !c->toggle("authenticator")->isChecked());
         QVERIFY(!c->row("backupCodes"));
         QCOMPARE(c->me().value(QStringLiteral("twoFactorTotp")), QJsonValue(false));
+    }
+
+    // The page's text is selectable, yet a click on a row's words starts the row as a click beside
+    // them does, with the hand pointer over them.
+    void clickingTheWordsOfARow_data() {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("password") << "Schimbă parola"
+                                  << "Parola nouă";
+        QTest::newRow("password, subtitle") << "Celelalte sesiuni se închid."
+                                            << "Parola nouă";
+        QTest::newRow("e-mail") << "Schimbă emailul"
+                                << "Emailul nou";
+        QTest::newRow("authenticator switch") << "Aplicație Authenticator"
+                                              << "Aplicația Authenticator";
+        QTest::newRow("sessions") << "Sesiuni active"
+                                  << "Sesiuni active";
+        QTest::newRow("security log") << "Jurnal de securitate"
+                                      << "Jurnal de securitate";
+        QTest::newRow("export") << "Exportă datele (GDPR)"
+                                << "Datele mele (JSON)";
+        QTest::newRow("deletion") << "Șterge contul"
+                                  << "Ștergi contul?";
+    }
+
+    void clickingTheWordsOfARow() {
+        QFETCH(QString, words);
+        QFETCH(QString, opens);
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
+        auto* page = c->shown<QWidget>(QStringLiteral("accountContent"));
+        QCOMPARE(underWords(page, words)->cursor().shape(), Qt::PointingHandCursor);
+        // The rest of the page stays selectable.
+        auto* name = qobject_cast<QLabel*>(underWords(page, QStringLiteral("Ana")));
+        QVERIFY(name && name->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+
+        clickWords(page, words);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(*c), opens, kSlowMs);
     }
 
     void withoutPasswordNothingAsksForOne_data() {

@@ -21,6 +21,7 @@
 #include "server_process.h"
 #include "state/notices.h"
 #include "state/root_branch.h"
+#include "user_input.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -482,7 +483,8 @@ private Q_SLOTS:
         QVERIFY(!shown.contains(QStringLiteral("TR")));
         QVERIFY(c);
         QVERIFY(!c->findChild<QLabel*>(QStringLiteral("tileRules"))->text().isEmpty());
-        client->click(c);
+        // The tile's words are part of the tile, though the choice page's text is selectable.
+        clickWords(c, c->findChild<QLabel*>(QStringLiteral("tileName"))->text());
         QTRY_COMPARE(client->branch(), std::optional(RootBranch::Shell));
         QCOMPARE(state.categoryCode, QStringLiteral("C"));
         QTRY_COMPARE(awaitTask(SecureStore().read(QStringLiteral("vl_prod_pref_categorie"))), OptText("C"));
