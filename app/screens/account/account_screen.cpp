@@ -72,6 +72,7 @@ void AccountScreen::refresh() {
         content_->deleteLater();
         content_ = nullptr;
     }
+    controls_.clear();
     const AppState& state = AppScope::read(this);
     if (!state.account)
         return;
@@ -88,7 +89,8 @@ void AccountScreen::build(const Account& account) {
         auto* resend = new QPushButton(QStringLiteral("Retrimite emailul de confirmare"), content_);
         resend->setObjectName(QStringLiteral("resendConfirmation"));
         resend->setProperty("variant", QStringLiteral("outlined"));
-        connect(resend, &QPushButton::clicked, this, [this] { resendConfirmation(); });
+        connect(resend, &QPushButton::clicked, this, tap(&AccountScreen::resendConfirmation));
+        addControl(resend);
         content_->addWidget(resend, 0, Qt::AlignLeft);
     }
     if (account.isAdmin())
@@ -113,7 +115,8 @@ void AccountScreen::addHeader(const Account& account) {
     edit->setAccessibleName(edit->toolTip());
     edit->setCursor(Qt::PointingHandCursor);
     Icon::apply(edit, accountIcon(QStringLiteral("edit")), QPalette::ButtonText, 24);
-    connect(edit, &QToolButton::clicked, this, [this] { changeName(); });
+    connect(edit, &QToolButton::clicked, this, tap(&AccountScreen::changeName));
+    addControl(edit);
     const QIcon person = Icon::icon(QStringLiteral("person"), Qt::black, 32, devicePixelRatioF());
     auto* header = new AntetPagina(account.displayName().value_or(QStringLiteral("Fără nume")), person,
                                    subtitle, kBrandBlue, edit, content_);
@@ -131,14 +134,14 @@ void AccountScreen::addAdminCard(const Account& account) {
                                                : QStringLiteral("Cere aplicația Authenticator activată"),
                        content_, chevron);
     card->setProperty("card", true);
-    addRow(card, QStringLiteral("adminCard"), [this] { openAdministration(); });
+    addRow(card, QStringLiteral("adminCard"), tap(&AccountScreen::openAdministration));
 }
 
 void AccountScreen::addSecurity(const Account& account) {
     content_->addWidget(new SectionTitle(QStringLiteral("Securitate"), content_));
     auto* password = new AccountRow(QStringLiteral("password"), QStringLiteral("Schimbă parola"),
                                     QStringLiteral("Celelalte sesiuni se închid."), content_);
-    addRow(password, QStringLiteral("changePassword"), [this] { changePassword(); });
+    addRow(password, QStringLiteral("changePassword"), tap(&AccountScreen::changePassword));
     auto* email = new AccountRow(
         QStringLiteral("alternate_email"), QStringLiteral("Schimbă emailul"),
         account.emailVerified()
@@ -146,7 +149,7 @@ void AccountScreen::addSecurity(const Account& account) {
             : QStringLiteral(
                   "Emailul nu e confirmat: se schimbă pe loc și confirmarea pleacă pe noua adresă."),
         content_);
-    addRow(email, QStringLiteral("changeEmail"), [this] { changeEmail(); });
+    addRow(email, QStringLiteral("changeEmail"), tap(&AccountScreen::changeEmail));
 }
 
 void AccountScreen::addTwoFactor(const Account& account) {
@@ -154,48 +157,42 @@ void AccountScreen::addTwoFactor(const Account& account) {
     // A switch shows the account's value; only a reloaded account changes it.
     const auto addSwitch = [this](const char* name, const QString& icon, const QString& title,
                                   const QString& subtitle, bool on, bool enabled,
-                                  std::function<void(bool)> toggled) {
+                                  std::function<QCoro::Task<>(bool)> toggled) {
         auto* toggle = new QCheckBox;
         toggle->setObjectName(QString::fromLatin1(name));
         toggle->setAccessibleName(title);
         toggle->setChecked(on);
-        toggle->setEnabled(enabled);
         auto* row = new AccountRow(icon, title, subtitle, content_, toggle);
-        row->setEnabled(enabled);
-        connect(toggle, &QCheckBox::clicked, this, [toggle, on, toggled](bool checked) {
+        connect(toggle, &QCheckBox::clicked, this, [this, toggle, on, toggled](bool checked) {
             toggle->setChecked(on);
-            toggled(checked);
+            startFlow([toggled, checked] { return toggled(checked); });
         });
-        addRow(row, QString::fromLatin1(name) + QStringLiteral("Row"), [toggle] {
-            if (toggle->isEnabled())
-                toggle->click();
-        });
+        addRow(
+            row, QString::fromLatin1(name) + QStringLiteral("Row"),
+            [toggle] {
+                if (toggle->isEnabled())
+                    toggle->click();
+            },
+            enabled);
+        addControl(toggle, enabled);
     };
     addSwitch("emailCode", QStringLiteral("mail_lock"), QStringLiteral("Cod pe email"),
               account.emailVerified() ? QStringLiteral("La login primești un cod de 6 cifre pe email.")
                                       : QStringLiteral("Confirmă întâi emailul."),
-              account.twoFactorEmail(), account.emailVerified(), [this](bool on) {
-                  if (on)
-                      enableEmailCode();
-                  else
-                      disableMethod(QStringLiteral("email"));
-              });
+              account.twoFactorEmail(), account.emailVerified(),
+              [this](bool on) { return on ? enableEmailCode() : disableMethod(QStringLiteral("email")); });
     addSwitch("authenticator", QStringLiteral("qr_code_2"), QStringLiteral("Aplicație Authenticator"),
               account.isAdmin() ? QStringLiteral("Obligatorie pentru administratori.")
                                 : QStringLiteral("Google / Microsoft Authenticator."),
-              account.twoFactorTotp(), true, [this](bool on) {
-                  if (on)
-                      setUpAuthenticator();
-                  else
-                      disableMethod(QStringLiteral("totp"));
-              });
+              account.twoFactorTotp(), true,
+              [this](bool on) { return on ? setUpAuthenticator() : disableMethod(QStringLiteral("totp")); });
     if (account.twoFactorEmail() || account.twoFactorTotp()) {
         auto* codes = new AccountRow(
             QStringLiteral("key"),
             QStringLiteral("Coduri de rezervă: ") +
                 nr(account.backupCodesRemaining(), QStringLiteral("rămas"), QStringLiteral("rămase")),
             QStringLiteral("Generează altele (cele vechi nu mai merg)."), content_);
-        addRow(codes, QStringLiteral("backupCodes"), [this] { newBackupCodes(); });
+        addRow(codes, QStringLiteral("backupCodes"), tap(&AccountScreen::newBackupCodes));
     }
 }
 
@@ -219,18 +216,53 @@ void AccountScreen::addMyData() {
     content_->addWidget(new SectionTitle(QStringLiteral("Datele mele"), content_));
     auto* exportRow =
         new AccountRow(QStringLiteral("download"), QStringLiteral("Exportă datele (GDPR)"), {}, content_);
-    addRow(exportRow, QStringLiteral("exportData"), [this] { exportData(); });
+    addRow(exportRow, QStringLiteral("exportData"), tap(&AccountScreen::exportData));
     auto* remove = new AccountRow(
         Icon::pixmap(accountIcon(QStringLiteral("delete")), kErrorColour, 24, devicePixelRatioF()),
         QStringLiteral("Șterge contul"), QStringLiteral("Datele personale se șterg."), content_);
-    addRow(remove, QStringLiteral("deleteAccount"), [this] { deleteAccount(); });
+    addRow(remove, QStringLiteral("deleteAccount"), tap(&AccountScreen::deleteAccount));
 }
 
-void AccountScreen::addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap) {
+void AccountScreen::addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap,
+                           bool allowed) {
     row->setObjectName(name);
     passLabelClicksTo(row);
     connect(row, &AccountRow::activated, this, onTap);
+    addControl(row, allowed);
     content_->addWidget(row);
+}
+
+void AccountScreen::addControl(QWidget* control, bool allowed) {
+    controls_.append({control, allowed});
+    control->setEnabled(allowed && !busy_);
+}
+
+void AccountScreen::setBusy(bool busy) {
+    busy_ = busy;
+    for (const auto& [control, allowed] : std::as_const(controls_))
+        if (control)
+            control->setEnabled(allowed && !busy_);
+}
+
+std::function<void()> AccountScreen::tap(QCoro::Task<> (AccountScreen::*flow)()) {
+    return [this, flow] { startFlow([this, flow] { return (this->*flow)(); }); };
+}
+
+void AccountScreen::startFlow(std::function<QCoro::Task<>()> flow) {
+    if (!busy_)
+        runFlow(std::move(flow));
+}
+
+QCoro::Task<> AccountScreen::runFlow(std::function<QCoro::Task<>()> flow) {
+    QPointer<AccountScreen> self(this);
+    setBusy(true);
+    try {
+        co_await flow();
+    } catch (...) {
+        showError(self.data(), std::current_exception());
+    }
+    if (self)
+        setBusy(false);
 }
 
 void AccountScreen::addSignOut() {
@@ -249,16 +281,11 @@ void AccountScreen::addSignOut() {
     row->addWidget(everywhere);
     row->addStretch();
     AppState& state = AppScope::read(this);
-    const auto signOut = [this, &state](bool all) -> QCoro::Task<> {
-        QPointer<AccountScreen> self(this);
-        try {
-            co_await state.logout(all);
-        } catch (...) {
-            showError(self.data(), std::current_exception());
-        }
-    };
+    const auto signOut = [this, &state](bool all) { startFlow([&state, all] { return state.logout(all); }); };
     connect(here, &QPushButton::clicked, this, [signOut] { signOut(false); });
     connect(everywhere, &QPushButton::clicked, this, [signOut] { signOut(true); });
+    addControl(here);
+    addControl(everywhere);
     content_->addWidget(buttons);
 }
 

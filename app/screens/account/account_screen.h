@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonValue>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -37,8 +38,17 @@ private:
     void addMyData();
     void addSignOut();
     // Names the row for tests, runs onTap when it is activated (a click on its words included) and
-    // adds it to the page.
-    void addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap);
+    // adds it to the page, on while `allowed` and no flow runs.
+    void addRow(AccountRow* row, const QString& name, const std::function<void()>& onTap,
+                bool allowed = true);
+    // A control that starts a flow: on while no flow runs and the account allows it.
+    void addControl(QWidget* control, bool allowed = true);
+    void setBusy(bool busy);
+    // Runs the flow unless one is running already, so a second tap starts nothing.
+    void startFlow(std::function<QCoro::Task<>()> flow);
+    // The tap of a control that starts one of the flows below.
+    std::function<void()> tap(QCoro::Task<> (AccountScreen::*flow)());
+    QCoro::Task<> runFlow(std::function<QCoro::Task<>()> flow);
 
     // Sends the request and reloads the account; the answer, or nothing after a failure (shown).
     QCoro::Task<std::optional<QJsonValue>> requestAndReload(std::function<QCoro::Task<QJsonValue>()> request);
@@ -61,4 +71,6 @@ private:
     QCoro::Task<> showBackupCodes(QStringList codes);
 
     ContentPage* content_ = nullptr;
+    bool busy_ = false;
+    QList<std::pair<QPointer<QWidget>, bool>> controls_;
 };

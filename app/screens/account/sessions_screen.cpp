@@ -87,16 +87,22 @@ QWidget* SessionsScreen::card(const QJsonObject& session, bool current, const st
         // The id goes back into the path exactly as the service wrote it.
         const QJsonValue id = session.value(QStringLiteral("id"));
         const QString idText = id.isDouble() ? QString::number(id.toInteger()) : id.toString();
-        connect(close, &QToolButton::clicked, this, [this, idText, reload] { closeSession(idText, reload); });
+        connect(close, &QToolButton::clicked, this,
+                [this, close, idText, reload] { closeSession(close, idText, reload); });
     }
     return row;
 }
 
-QCoro::Task<> SessionsScreen::closeSession(QString id, std::function<void()> reload) {
+QCoro::Task<> SessionsScreen::closeSession(QPointer<QAbstractButton> button, QString id,
+                                           std::function<void()> reload) {
     QPointer<SessionsScreen> self(this);
+    // One tap, one request: the button stays off until the answer.
+    button->setEnabled(false);
     try {
         co_await AppScope::read(this).api().del(QStringLiteral("/api/auth/sessions/") + id);
     } catch (...) {
+        if (button)
+            button->setEnabled(true);
         showError(self.data(), std::current_exception());
         co_return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -16,5 +18,5 @@ private:
     QWidget* page(const QJsonObject& answer, const std::function<void()>& reload);
     QWidget* card(const QJsonObject& session, bool current, const std::function<void()>& reload,
                   QWidget* parent);
-    QCoro::Task<> closeSession(QString id, std::function<void()> reload);
+    QCoro::Task<> closeSession(QPointer<QAbstractButton> button, QString id, std::function<void()> reload);
 };

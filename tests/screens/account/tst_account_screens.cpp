@@ -245,6 +245,48 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(opened(*c), opens, kSlowMs);
     }
 
+    // A second click while the first one's request runs starts nothing: one set-up (whose key
+    // stays valid), one export.
+    void aDoubleClickStartsOneFlow_data() {
+        QTest::addColumn<QString>("words"); // "" clicks the switch itself
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("authenticator switch") << ""
+                                              << "Aplicația Authenticator";
+        QTest::newRow("authenticator row") << "Aplicație Authenticator"
+                                           << "Aplicația Authenticator";
+        QTest::newRow("export") << "Exportă datele (GDPR)"
+                                << "Datele mele (JSON)";
+    }
+
+    void aDoubleClickStartsOneFlow() {
+        QFETCH(QString, words);
+        QFETCH(QString, opens);
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->toggle("authenticator"), kSlowMs);
+        auto* page = c->shown<QWidget>(QStringLiteral("accountContent"));
+        for (int i = 0; i < 2; ++i) {
+            if (words.isEmpty())
+                clickWidget(c->toggle("authenticator"));
+            else
+                clickWords(page, words);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opened(*c), opens, kSlowMs);
+        // Give a second answer time to arrive before counting.
+        QTest::qWait(500);
+        qsizetype shown = 0;
+        for (QDialog* d : c->window->findChildren<QDialog*>())
+            shown += d->isVisible();
+        QCOMPARE(shown, 1);
+        QCOMPARE(c->notice(), QString());
+        if (TotpDialog* totp = c->dialog<TotpDialog>()) {
+            const QString key = totp->findChild<QLabel*>(QStringLiteral("secret"))->text().mid(7);
+            QTest::keyClicks(totp->findChild<QLineEdit*>(QStringLiteral("code")), totpCode(key));
+            QTest::mouseClick(totp->findChild<QPushButton*>(QStringLiteral("activate")), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TextDialog>(), kSlowMs);
+            QCOMPARE(c->me().value(QStringLiteral("twoFactorTotp")), QJsonValue(true));
+        }
+    }
+
     void withoutPasswordNothingAsksForOne_data() {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QStringList>("answers"); // prompt title, then the text typed
@@ -383,9 +425,14 @@ private Q_SLOTS:
         AccountRow* other = current == rows[0] ? rows[1] : rows[0];
         QVERIFY(!current->findChild<QAbstractButton*>(QStringLiteral("closeSession")));
         QCOMPARE(other->title(), QStringLiteral("Telefonul Anei"));
-        QTest::mouseClick(other->findChild<QAbstractButton*>(QStringLiteral("closeSession")), Qt::LeftButton);
+        // A double click closes it once: no second request, no "not found" notice.
+        auto* close = other->findChild<QAbstractButton*>(QStringLiteral("closeSession"));
+        clickWidget(close);
+        clickWidget(close);
         QTRY_COMPARE_WITH_TIMEOUT(sessions().size(), 1, kSlowMs);
         QVERIFY(sessions().first()->title().endsWith(QStringLiteral(" (acesta)")));
+        QTest::qWait(500);
+        QCOMPARE(c->notice(), QString());
         const QJsonObject left =
             awaitTask(c->state->api().get(QStringLiteral("/api/auth/sessions"))).toObject();
         QCOMPARE(left.value(QStringLiteral("sessions")).toArray().size(), 1);
