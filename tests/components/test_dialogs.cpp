@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -14,7 +15,16 @@ template <class T> QCoro::Task<> keep(QCoro::Task<T> task, std::optional<T>* out
 }
 
 // How a test closes the dialog.
-enum class Close { Confirm, Cancel, Escape, WindowClose, Enter };
+enum class Close { Confirm, Cancel, Escape, WindowClose, Enter, ClickBeside };
+
+// Clicks a corner of the window under the dialog, far from the dialog's box, on the window that
+// is on top at that place: the dialog where it covers it, else the window itself.
+void clickBeside(QDialog* dialog) {
+    const QPoint global = dialog->parentWidget()->mapToGlobal(QPoint(8, 8));
+    QWindow* top =
+        dialog->geometry().contains(global) ? dialog->windowHandle() : dialog->parentWidget()->windowHandle();
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(global));
+}
 
 void close(QDialog* dialog, Close how) {
     switch (how) {
@@ -36,6 +46,9 @@ void close(QDialog* dialog, Close how) {
         break;
     case Close::Enter:
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+        break;
+    case Close::ClickBeside:
+        clickBeside(dialog);
         break;
     }
 }
@@ -78,6 +91,7 @@ void TestDialogs::confirmAnswers_data() {
     QTest::newRow("cancel button") << Close::Cancel << false;
     QTest::newRow("escape") << Close::Escape << false;
     QTest::newRow("window closed") << Close::WindowClose << false;
+    QTest::newRow("click beside") << Close::ClickBeside << false;
 }
 
 void TestDialogs::confirmAnswers() {
@@ -96,6 +110,12 @@ void TestDialogs::confirmAnswers() {
     QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("cancel"))->text(), QStringLiteral("Renunță"));
     QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("confirm"))->text(), QStringLiteral("Șterge"));
     QVERIFY(!answer);
+    // A click inside the box, on its title, leaves it open.
+    auto* title = dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, title->mapTo(dialog, QPoint(4, 4)));
+    QTest::qWait(50);
+    QVERIFY(!answer);
+    QVERIFY(dialog->isVisible());
 
     close(dialog, how);
     QTRY_VERIFY(answer);
@@ -118,6 +138,8 @@ void TestDialogs::askTextAnswers_data() {
     QTest::newRow("cancel gives none")
         << QStringLiteral("nume") << QStringLiteral("x") << false << Close::Cancel << none;
     QTest::newRow("escape gives none") << QString() << QStringLiteral("x") << true << Close::Escape << none;
+    QTest::newRow("click beside gives none")
+        << QStringLiteral("nume") << QStringLiteral("x") << false << Close::ClickBeside << none;
 }
 
 void TestDialogs::askTextAnswers() {

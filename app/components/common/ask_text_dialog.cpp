@@ -8,12 +8,12 @@
 
 AskTextDialog::AskTextDialog(QWidget* parent, const QString& title, const QString& label, const QString& hint,
                              const QString& initial, bool obscure)
-    : QDialog(parent)
+    : DimmedDialog(parent)
     , field_(new QLineEdit(initial, this)) {
     setObjectName(QStringLiteral("askTextDialog"));
     setWindowTitle(title);
-    setMinimumWidth(400);
-    auto* layout = new QVBoxLayout(this);
+    box()->setMinimumWidth(400);
+    auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(8);
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "components/common/dimmed_dialog.h"
 
 class QLineEdit;
 
 // The text prompt: an optional hint above one captioned field, "Renunță" and "OK".
-class AskTextDialog : public QDialog {
+class AskTextDialog : public DimmedDialog {
     Q_OBJECT
 
 public:

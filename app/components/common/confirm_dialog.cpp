@@ -8,12 +8,12 @@
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QString& text,
                              const QString& confirmLabel, const QString& cancelLabel)
-    : QDialog(parent) {
+    : DimmedDialog(parent) {
     setObjectName(QStringLiteral("confirmDialog"));
     setWindowTitle(title);
-    setMinimumWidth(380);
-    setMaximumWidth(560);
-    auto* layout = new QVBoxLayout(this);
+    box()->setMinimumWidth(380);
+    box()->setMaximumWidth(560);
+    auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(16);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "components/common/dimmed_dialog.h"
 
 // The yes/no dialog: accepted only through the confirm button.
-class ConfirmDialog : public QDialog {
+class ConfirmDialog : public DimmedDialog {
     Q_OBJECT
 
 public:

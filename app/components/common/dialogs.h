@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// True only when the confirm button was pressed; Escape or closing the dialog gives false.
+// True only when the confirm button was pressed; Escape, a click beside the dialog or closing it
+// gives false.
 QCoro::Task<bool> confirm(QWidget* where, QString title, QString text, QString confirmLabel,
                           QString cancel = QStringLiteral("Renunță"));
 
@@ -16,6 +17,6 @@ struct AskTextOptions {
     bool obscure = false;
 };
 
-// The entered text as typed (not trimmed), or nothing when cancelled.
+// The entered text as typed (not trimmed), or nothing when cancelled (a click beside it included).
 QCoro::Task<std::optional<QString>> askText(QWidget* where, QString title, QString label,
                                             AskTextOptions options = {});

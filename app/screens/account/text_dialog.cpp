@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 TextDialog::TextDialog(QWidget* parent, Options options)
-    : QDialog(parent)
+    : DimmedDialog(parent)
     , dismissible_(options.dismissible) {
     setObjectName(QStringLiteral("textDialog"));
     setWindowTitle(options.title);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(12);
     auto* heading = new QLabel(options.title, this);
@@ -58,12 +58,12 @@ TextDialog::TextDialog(QWidget* parent, Options options)
     });
     connect(close, &QPushButton::clicked, this, [this] {
         closing_ = true;
-        QDialog::reject();
+        DimmedDialog::reject();
     });
 }
 
 void TextDialog::reject() {
     // Backup codes are shown once: only the explicit button may close that dialog.
     if (dismissible_ || closing_)
-        QDialog::reject();
+        DimmedDialog::reject();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "components/common/dimmed_dialog.h"
 
 // A dialog showing a block of monospace, selectable text with "Copiază" (copies it, stays open)
 // and a closing button. Used for the exported data and for backup codes.
-class TextDialog : public QDialog {
+class TextDialog : public DimmedDialog {
     Q_OBJECT
 
 public:
@@ -16,7 +16,7 @@ public:
         QSize area;           // scrolling area size; empty for the text's natural size
         QString copiedNotice; // shown after "Copiază"
         QString closeLabel;
-        bool dismissible = true; // false: only the closing button closes it
+        bool dismissible = true; // false: only the closing button closes it, not Escape or a click beside it
     };
 
     TextDialog(QWidget* parent, Options options);

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString& secret)
-    : QDialog(parent)
+    : DimmedDialog(parent)
     , code_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("totpDialog"));
     setWindowTitle(QStringLiteral("Aplicația Authenticator"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(12);
     auto* heading = new QLabel(windowTitle(), this);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "components/common/dimmed_dialog.h"
 
 class QLineEdit;
 
 // "Aplicația Authenticator": the QR code of the key URI, the key as text and the code field.
-class TotpDialog : public QDialog {
+class TotpDialog : public DimmedDialog {
     Q_OBJECT
 
 public:

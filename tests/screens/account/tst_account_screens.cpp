@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -110,6 +111,15 @@ QString opened(const Client& c) {
     return {};
 }
 
+// Clicks a corner of the window under the dialog, far from the dialog's box, on the window that
+// is on top at that place: the dialog where it covers it, else the window itself.
+void clickBeside(QDialog* dialog) {
+    const QPoint global = dialog->parentWidget()->mapToGlobal(QPoint(8, 8));
+    QWindow* top =
+        dialog->geometry().contains(global) ? dialog->windowHandle() : dialog->parentWidget()->windowHandle();
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(global));
+}
+
 // The widget a pointer over the words inside root is over.
 QWidget* underWords(QWidget* root, const QString& words) {
     QWidget* window = root->window();
@@ -188,8 +198,9 @@ private Q_SLOTS:
         const QStringList codes =
             codesDialog->findChild<QLabel*>(QStringLiteral("dialogText"))->text().split(QLatin1Char('\n'));
         QCOMPARE(codes.size(), 10);
-        // Escape (like a click beside it) leaves the codes on screen.
+        // Neither Escape nor a click beside it takes the codes off the screen.
         QTest::keyClick(codesDialog, Qt::Key_Escape);
+        clickBeside(codesDialog);
         QVERIFY(codesDialog->isVisible());
         QTest::mouseClick(codesDialog->findChild<QPushButton*>(QStringLiteral("close")), Qt::LeftButton);
         QTRY_VERIFY(!c->dialog<TextDialog>());
