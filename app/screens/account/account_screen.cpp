@@ -11,6 +11,7 @@
 #include "components/design/click_through_labels.h"
 #include "components/design/icon.h"
 #include "components/design/section_title.h"
+#include "components/design/wrap_row.h"
 #include "screens/account/account_row.h"
 #include "screens/account/events_screen.h"
 #include "screens/account/sessions_screen.h"
@@ -22,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QCoro/QCoroSignal>
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -34,8 +34,6 @@
 namespace {
 
 const QColor kBrandBlue(0x0A, 0x56, 0xA3);
-// The error colour of the light scheme; the row icon keeps it in both themes.
-const QColor kErrorColour(0xBA, 0x1A, 0x1A);
 
 const AskTextOptions hidden{.hint = {}, .initial = {}, .obscure = true};
 
@@ -217,8 +215,10 @@ void AccountScreen::addMyData() {
     auto* exportRow =
         new AccountRow(QStringLiteral("download"), QStringLiteral("Exportă datele (GDPR)"), {}, content_);
     addRow(exportRow, QStringLiteral("exportData"), tap(&AccountScreen::exportData));
+    // The theme keeps its error colour in the palette's BrightText.
+    const QColor error = palette().color(QPalette::BrightText);
     auto* remove = new AccountRow(
-        Icon::pixmap(accountIcon(QStringLiteral("delete")), kErrorColour, 24, devicePixelRatioF()),
+        Icon::pixmap(accountIcon(QStringLiteral("delete")), error, 24, devicePixelRatioF()),
         QStringLiteral("Șterge contul"), QStringLiteral("Datele personale se șterg."), content_);
     addRow(remove, QStringLiteral("deleteAccount"), tap(&AccountScreen::deleteAccount));
 }
@@ -267,19 +267,16 @@ QCoro::Task<> AccountScreen::runFlow(std::function<QCoro::Task<>()> flow) {
 
 void AccountScreen::addSignOut() {
     content_->addSpacing(16);
-    auto* buttons = new QWidget(content_);
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // Side by side while both fit, one under the other in a narrow window.
+    auto* buttons = new WrapRow(content_);
     auto* here = new QPushButton(QStringLiteral("Ieșire"), buttons);
     here->setObjectName(QStringLiteral("signOut"));
     Icon::apply(here, QStringLiteral("logout"), QPalette::ButtonText, 18);
     auto* everywhere = new QPushButton(QStringLiteral("Ieșire de pe toate dispozitivele"), buttons);
     everywhere->setObjectName(QStringLiteral("signOutEverywhere"));
     everywhere->setProperty("variant", QStringLiteral("outlined"));
-    row->addWidget(here);
-    row->addWidget(everywhere);
-    row->addStretch();
+    buttons->addWidget(here);
+    buttons->addWidget(everywhere);
     AppState& state = AppScope::read(this);
     const auto signOut = [this, &state](bool all) { startFlow([&state, all] { return state.logout(all); }); };
     connect(here, &QPushButton::clicked, this, [signOut] { signOut(false); });

@@ -3,10 +3,10 @@
 #include "components/common/content_page.h"
 #include "components/common/error_text.h"
 #include "components/common/show_notice.h"
+#include "components/design/wrap_row.h"
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/auth/chip_button.h"
-#include "screens/auth/chip_row.h"
 #include "state/app_scope.h"
 #include "state/navigator.h"
 
@@ -62,7 +62,7 @@ TwoFactorScreen::TwoFactorScreen(const QJsonObject& answer, QWidget* parent)
     page->addWidget(intro);
     page->addSpacing(16);
 
-    auto* chipRow = new ChipRow(page);
+    auto* chipRow = new WrapRow(page);
     chipRow->setObjectName(QStringLiteral("methods"));
     for (const QString& method : methods_) {
         auto* chip = new ChipButton(methodLabel(method));

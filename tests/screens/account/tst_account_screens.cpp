@@ -5,7 +5,9 @@
 #include "client_window.h"
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
+#include "components/common/content_page.h"
 #include "components/top_actions/top_bar.h"
+#include "dark_app_theme.h"
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
 #include "screens/account/event_wording.h"
@@ -28,6 +30,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -124,6 +127,19 @@ void clickBeside(QDialog* dialog) {
 QWidget* underWords(QWidget* root, const QString& words) {
     QWidget* window = root->window();
     return window->childAt(root->mapTo(window, wordsPosition(root, words)));
+}
+
+// The colour of the opaque pixels of the row's icon.
+QColor iconInk(const AccountRow* row) {
+    QImage image;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            image = label->pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                return QColor(image.pixel(x, y));
+    return {};
 }
 
 // Signs in from another device, as a second session of the same account.
@@ -296,6 +312,37 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TextDialog>(), kSlowMs);
             QCOMPARE(c->me().value(QStringLiteral("twoFactorTotp")), QJsonValue(true));
         }
+    }
+
+    void deleteIconInTheThemesErrorColour() {
+        const DarkAppTheme dark;
+        const QColor error = VelmoraApp::theme(true).scheme().error;
+        QVERIFY(error != VelmoraApp::theme(false).scheme().error);
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
+        QCOMPARE(iconInk(c->row("deleteAccount")).name(), error.name());
+    }
+
+    // In a window too narrow for both side by side, the sign-out buttons go one under the other,
+    // whole and inside the page.
+    void signOutButtonsWrapInANarrowWindow() {
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPushButton>(QStringLiteral("signOutEverywhere")), kSlowMs);
+        c->window->resize(360, 800);
+        auto* page = c->shown<ContentPage>(QStringLiteral("accountContent"));
+        QTRY_COMPARE(page->width(), 360);
+        QTest::keyClick(c->window->windowHandle(), Qt::Key_End);
+        QTRY_COMPARE(page->verticalScrollBar()->value(), page->verticalScrollBar()->maximum());
+        auto* here = c->shown<QPushButton>(QStringLiteral("signOut"));
+        auto* everywhere = c->shown<QPushButton>(QStringLiteral("signOutEverywhere"));
+        QVERIFY(here->sizeHint().width() + 8 + everywhere->sizeHint().width() >
+                page->viewport()->width() - 32);
+        for (QPushButton* button : {here, everywhere}) {
+            const QRect shown(button->mapTo(page->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(page->viewport()->rect().contains(shown), qPrintable(button->text()));
+            QVERIFY(button->width() >= button->sizeHint().width());
+        }
+        QVERIFY(everywhere->y() >= here->y() + here->height());
     }
 
     void withoutPasswordNothingAsksForOne_data() {

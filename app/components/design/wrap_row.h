@@ -4,13 +4,13 @@
 #include <QWidget>
 
 // Children side by side at their natural width, wrapping to a new row when the width runs out.
-class ChipRow : public QWidget {
+class WrapRow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kGap = 8;
 
-    explicit ChipRow(QWidget* parent = nullptr);
+    explicit WrapRow(QWidget* parent = nullptr);
 
     void addWidget(QWidget* child);
 
@@ -20,6 +20,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,41 +1,52 @@
-#include "screens/auth/chip_row.h"
+#include "components/design/wrap_row.h"
 
-ChipRow::ChipRow(QWidget* parent)
+#include <QEvent>
+
+WrapRow::WrapRow(QWidget* parent)
     : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-void ChipRow::addWidget(QWidget* child) {
+void WrapRow::addWidget(QWidget* child) {
     child->setParent(this);
     children_.append(child);
     updateGeometry();
 }
 
-int ChipRow::heightForWidth(int width) const {
+int WrapRow::heightForWidth(int width) const {
     return arrange(width, false);
 }
 
-QSize ChipRow::sizeHint() const {
+QSize WrapRow::sizeHint() const {
     int width = 0;
     for (const QWidget* child : children_)
         width += child->sizeHint().width() + kGap;
     return {qMax(0, width - kGap), arrange(width, false)};
 }
 
-QSize ChipRow::minimumSizeHint() const {
+QSize WrapRow::minimumSizeHint() const {
     int width = 0;
     for (const QWidget* child : children_)
         width = qMax(width, child->sizeHint().width());
     return {width, 0};
 }
 
-void ChipRow::resizeEvent(QResizeEvent*) {
+bool WrapRow::event(QEvent* event) {
+    // A child's size changes once its style is applied: measure and place again.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange(width(), true);
+    }
+    return QWidget::event(event);
+}
+
+void WrapRow::resizeEvent(QResizeEvent*) {
     arrange(width(), true);
 }
 
-int ChipRow::arrange(int width, bool place) const {
+int WrapRow::arrange(int width, bool place) const {
     int x = 0;
     int y = 0;
     int rowHeight = 0;
