@@ -45,12 +45,12 @@ struct Client : ClientWindow {
 
     AccountRow* row(const char* name) const { return shown<AccountRow>(QString::fromLatin1(name)); }
     QCheckBox* toggle(const char* name) const { return shown<QCheckBox>(QString::fromLatin1(name)); }
-    // Taps a row or a button of the page; false when neither is shown.
+    // Clicks the title of a row or a button of the page; false when neither is shown.
     bool activate(const QString& name) const {
         if (AccountRow* r = shown<AccountRow>(name))
-            Q_EMIT r->activated();
+            clickWords(r, r->title());
         else if (QAbstractButton* button = shown<QAbstractButton>(name))
-            button->click();
+            click(button);
         else
             return false;
         return true;
@@ -199,7 +199,7 @@ private Q_SLOTS:
         auto c = openPasswordless();
         QTRY_VERIFY_WITH_TIMEOUT(c->toggle("authenticator"), kSlowMs);
         QVERIFY(!c->row("backupCodes"));
-        c->toggle("authenticator")->click();
+        clickWidget(c->toggle("authenticator"));
         QVERIFY(!c->toggle("authenticator")->isChecked()); // only a reloaded account moves it
 
         QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TotpDialog>(), kSlowMs);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(c->row("backupCodes")->title(), QStringLiteral("Coduri de rezervă: 10 rămase"));
 
         // No password and no e-mail method: the code is the only question.
-        c->toggle("authenticator")->click();
+        clickWidget(c->toggle("authenticator"));
         QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), QStringLiteral("Cod"), kSlowMs);
         answer(*c, QStringLiteral("  ") + codes.first() + QStringLiteral(" "));
         QTRY_COMPARE_WITH_TIMEOUT(c->notice(), QStringLiteral("Dezactivat."), kSlowMs);
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QFETCH(QStringList, answers);
         auto c = openPasswordless();
         QTRY_VERIFY_WITH_TIMEOUT(c->shown<AccountRow>(row), kSlowMs);
-        Q_EMIT c->shown<AccountRow>(row)->activated();
+        QVERIFY(c->activate(row));
         QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), answers[0], kSlowMs);
         const QString typed =
             answers[1].contains(QLatin1String("%1")) ? answers[1].arg(accounts) : answers[1];
@@ -381,7 +381,7 @@ private Q_SLOTS:
         QString email;
         auto c = openPasswordless(&email);
         QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
-        Q_EMIT c->row("deleteAccount")->activated();
+        QVERIFY(c->activate(QStringLiteral("deleteAccount")));
         QTRY_VERIFY(c->dialog<ConfirmDialog>());
         QTest::mouseClick(c->dialog<ConfirmDialog>()->findChild<QPushButton*>(QStringLiteral("confirm")),
                           Qt::LeftButton);
@@ -453,7 +453,7 @@ private Q_SLOTS:
         awaitTask(TokenStore().writeRefresh(QStringLiteral("r1")));
         auto c = openAccountTab(service.baseUrl());
         QTRY_VERIFY_WITH_TIMEOUT(c->row("backupCodes"), kSlowMs);
-        Q_EMIT c->row("backupCodes")->activated();
+        QVERIFY(c->activate(QStringLiteral("backupCodes")));
         QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), QStringLiteral("Cod"), kSlowMs);
         answer(*c, QStringLiteral("123456"));
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -468,7 +468,7 @@ private Q_SLOTS:
         auto c = openWithPassword(&email);
         signInElsewhere(velmora->baseUrl(), email, kPassword);
         QTRY_VERIFY_WITH_TIMEOUT(c->row("sessions"), kSlowMs);
-        Q_EMIT c->row("sessions")->activated();
+        QVERIFY(c->activate(QStringLiteral("sessions")));
         const auto sessions = [&c] {
             QList<AccountRow*> shown;
             for (AccountRow* row :
@@ -499,7 +499,7 @@ private Q_SLOTS:
     void eventsPageListsWhatHappened() {
         auto c = openWithPassword();
         QTRY_VERIFY_WITH_TIMEOUT(c->row("events"), kSlowMs);
-        Q_EMIT c->row("events")->activated();
+        QVERIFY(c->activate(QStringLiteral("events")));
         QTRY_VERIFY_WITH_TIMEOUT(
             !c->navigator()->top()->findChildren<QLabel*>(QStringLiteral("eventTitle")).isEmpty(), kSlowMs);
         QStringList titles;
