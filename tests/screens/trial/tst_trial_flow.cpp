@@ -117,7 +117,9 @@ private Q_SLOTS:
         for (qsizetype i = right.size() - 1; i >= 0; --i)
             clickWidget(c->shown<QWidget>(QStringLiteral("varianta") + right.at(i)));
         clickWords(review, QStringLiteral("Răspunde"));
-        QTRY_COMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Corect!"));
+        // No verdict shows before the answer: wait for the panel that brings one.
+        QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("verdict")));
+        QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Corect!"));
         QVERIFY(!c->shown<QPushButton>(QStringLiteral("reply")));
         QCOMPARE(shownVerdicts(review), expectedVerdicts(lettersOf(5), right, right));
         c->click(QStringLiteral("back"));
