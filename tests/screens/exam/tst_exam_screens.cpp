@@ -195,9 +195,9 @@ private Q_SLOTS:
             << 18 << 2 << 20 << 26 << "18 corecte, 2 greșite din 26 (6 întrebări fără răspuns)";
         QTest::newRow("singular") << 1 << 1 << 2 << 2 << "1 corectă, 1 greșită din 2";
         QTest::newRow("one unanswered")
-            << 24 << 1 << 25 << 26 << "24 corecte, 1 greșită din 26 (1 întrebare fără răspuns)";
+            << 24 << 1 << 25 << 26 << "24 de corecte, 1 greșită din 26 (1 întrebare fără răspuns)";
         QTest::newRow("nothing answered")
-            << 0 << 0 << 0 << 26 << "0 corecte, 0 greșite din 26 (26 întrebări fără răspuns)";
+            << 0 << 0 << 0 << 26 << "0 corecte, 0 greșite din 26 (26 de întrebări fără răspuns)";
     }
     void summaryWording() {
         QFETCH(int, correct);
