@@ -4,21 +4,15 @@
 
 namespace velmora {
 
-void requireCategory(Connection& c, const std::string& category) {
-    auto& s = c.prepare("SELECT 1 FROM categories WHERE code = ? AND active = 1");
-    s.with(category);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
+Category requireCategory(Connection& c, const std::string& category) {
+    auto found = CatalogStore::category(c, category);
+    if (!found || !found->active)
         throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
+    return *found;
 }
 
 void requireChapterIn(Connection& c, std::int64_t chapterId, const std::string& category) {
-    auto& s = c.prepare("SELECT 1 FROM chapter_categories WHERE chapter_id = ? AND category_code = ?");
-    s.with(chapterId, category);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
+    if (!CatalogStore::chapterIn(c, chapterId, category))
         throw ApiError(404, "chapter_not_found", "Capitolul ales nu există în categoria „" + category + "”.");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/catalog_store.h"
 #include "store/connection.h"
 
 #include <cstdint>
@@ -7,8 +8,8 @@
 
 namespace velmora {
 
-// Throws a 404 ApiError unless the category exists and is offered.
-void requireCategory(Connection& c, const std::string& category);
+// The offered category; a 404 ApiError when there is none with that code.
+Category requireCategory(Connection& c, const std::string& category);
 // Throws a 404 ApiError unless the chapter belongs to the category.
 void requireChapterIn(Connection& c, std::int64_t chapterId, const std::string& category);
 

@@ -1,5 +1,7 @@
 #include "exams/exam_composer.h"
 
+#include "catalog/catalog_store.h"
+#include "catalog/question_store.h"
 #include "learning/question_progress.h"
 
 #include <algorithm>
@@ -94,12 +96,9 @@ std::vector<std::int64_t> ExamComposer::weighted(int count) {
     for (const auto& q : pool_)
         byChapter[q.chapter].push_back(&q);
     std::map<std::int64_t, double> weight;
-    auto& s =
-        c_.prepare("SELECT chapter_id, weight FROM category_weights WHERE category_code = ? AND weight > 0");
-    s.with(category_);
-    while (s.step())
-        if (byChapter.count(s.integer(0)))
-            weight[s.integer(0)] = s.real(1);
+    for (const auto& [chapter, w] : CatalogStore::weights(c_, category_))
+        if (byChapter.count(chapter))
+            weight[chapter] = w;
     if (weight.empty())
         for (const auto& [chapter, questions] : byChapter)
             weight[chapter] = double(questions.size());
@@ -197,16 +196,12 @@ std::vector<std::int64_t> ExamComposer::traps(int count) {
     while (s.step())
         ids.push_back(s.integer(0));
     // While few have answered, the questions the editors marked as traps fill the test.
-    auto& tagged =
-        c_.prepare("SELECT qt.question_id FROM question_tags qt JOIN tags t ON t.id = qt.tag_id "
-                   "JOIN question_categories qc ON qc.question_id = qt.question_id AND qc.category_code = ? "
-                   "JOIN questions q ON q.id = qt.question_id AND q.active = 1 "
-                   "WHERE t.code = 'capcana' ORDER BY qt.question_id");
-    tagged.with(category_);
-    while (int(ids.size()) < count && tagged.step())
-        if (std::find(ids.begin(), ids.end(), tagged.integer(0)) == ids.end())
-            ids.push_back(tagged.integer(0));
-    tagged.reset();
+    for (const auto id : QuestionStore::taggedTraps(c_, category_)) {
+        if (int(ids.size()) >= count)
+            break;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
     return ids;
 }
 

@@ -222,20 +222,13 @@ json ExamService::create(std::int64_t userId, const json& body) {
 
     return db_.write([&](Connection& c) {
         const auto now = clock_.now();
-        auto& cat =
-            c.prepare("SELECT question_count, duration_minutes, max_wrong, min_correct FROM categories "
-                      "WHERE code = ? AND active = 1");
-        cat.with(category);
-        if (!cat.step())
-            throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
-        const auto questionCount = cat.optInteger(0);
-        const auto duration = cat.optInteger(1);
-        const ExamRules categoryRules{cat.optInteger(2), cat.optInteger(3)};
-        cat.reset();
+        const auto offered = requireCategory(c, category);
+        const auto duration = offered.durationMinutes;
+        const ExamRules categoryRules{offered.maxWrong, offered.minCorrect};
         if (chapterId)
             requireChapterIn(c, *chapterId, category);
 
-        const int count = int(questionCount.value_or(defaultQuestionCount));
+        const int count = int(offered.questionCount.value_or(defaultQuestionCount));
         const auto ids = ExamComposer(c, userId, category, now).compose(mode, chapterId, count);
         if (ids.empty()) {
             const auto text = emptyTest.find(mode);

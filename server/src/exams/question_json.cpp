@@ -1,5 +1,6 @@
 #include "exams/question_json.h"
 
+#include "catalog/question_store.h"
 #include "core/api_error.h"
 
 #include <algorithm>
@@ -17,32 +18,19 @@ json optionalText(const std::optional<std::string>& value) {
 } // namespace
 
 json QuestionJson::question(Connection& c, std::int64_t questionId) {
-    auto& s = c.prepare("SELECT text, image, option_a, option_b, option_c FROM questions WHERE id = ?");
-    s.with(questionId);
-    s.step();
-    json q = {{"id", questionId},
-              {"text", s.text(0)},
-              {"imageUrl", optionalText(s.optText(1))},
-              {"options", {{"A", s.text(2)}, {"B", s.text(3)}, {"C", s.text(4)}}}};
-    s.reset();
-    return q;
+    const auto q = QuestionStore::question(c, questionId);
+    return {{"id", questionId},
+            {"text", q.text},
+            {"imageUrl", optionalText(q.image)},
+            {"options", {{"A", q.optionA}, {"B", q.optionB}, {"C", q.optionC}}}};
 }
 
 json QuestionJson::solution(Connection& c, std::int64_t questionId) {
-    auto& s = c.prepare("SELECT correct_answers, explanation, legal_reference FROM questions WHERE id = ?");
-    s.with(questionId);
-    s.step();
-    json solution = {{"correctAnswers", s.text(0)},
-                     {"explanation", optionalText(s.optText(1))},
-                     {"legalReference", optionalText(s.optText(2))}};
-    s.reset();
-    auto& v = c.prepare("SELECT video FROM question_videos WHERE question_id = ? ORDER BY position");
-    v.with(questionId);
-    auto videos = json::array();
-    while (v.step())
-        videos.push_back(v.text(0));
-    solution["video"] = std::move(videos);
-    return solution;
+    const auto s = QuestionStore::solution(c, questionId);
+    return {{"correctAnswers", s.correctAnswers},
+            {"explanation", optionalText(s.explanation)},
+            {"legalReference", optionalText(s.legalReference)},
+            {"video", s.videos}};
 }
 
 std::string QuestionJson::letters(const json& body) {
@@ -72,18 +60,13 @@ json QuestionJson::mistakesByChapter(Connection& c, const std::vector<std::int64
         std::int64_t wrong = 0;
     };
     std::map<std::int64_t, Chapter> chapters;
-    auto& s = c.prepare(
-        "SELECT ch.id, ch.position, ch.name FROM questions q JOIN chapters ch ON ch.id = q.chapter_id "
-        "WHERE q.id = ?");
     for (auto id : wrongQuestions) {
-        s.with(id);
-        if (s.step()) {
-            auto& chapter = chapters[s.integer(0)];
-            chapter.position = s.integer(1);
-            chapter.name = s.text(2);
+        if (const auto of = QuestionStore::chapterOf(c, id)) {
+            auto& chapter = chapters[of->id];
+            chapter.position = of->position;
+            chapter.name = of->name;
             ++chapter.wrong;
         }
-        s.reset();
     }
     std::vector<std::pair<std::int64_t, Chapter>> sorted(chapters.begin(), chapters.end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {

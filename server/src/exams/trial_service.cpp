@@ -1,5 +1,6 @@
 #include "exams/trial_service.h"
 
+#include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "core/tokens.h"
 #include "exams/exam_composer.h"
@@ -37,14 +38,8 @@ struct Trial {
 };
 
 Rules rulesOf(Connection& c, const std::string& category) {
-    auto& s = c.prepare("SELECT question_count, duration_minutes, max_wrong, min_correct FROM categories "
-                        "WHERE code = ? AND active = 1");
-    s.with(category);
-    if (!s.step())
-        throw ApiError(404, "category_not_found", "Categoria „" + category + "” nu există.");
-    Rules r{s.optInteger(0), s.optInteger(1), {s.optInteger(2), s.optInteger(3)}};
-    s.reset();
-    return r;
+    const auto offered = requireCategory(c, category);
+    return {offered.questionCount, offered.durationMinutes, {offered.maxWrong, offered.minCorrect}};
 }
 
 std::vector<std::int64_t> testOf(Connection& c, const std::string& category, std::int64_t day) {

@@ -1,5 +1,6 @@
 #include "learning/learning_service.h"
 
+#include "catalog/question_store.h"
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
@@ -72,12 +73,7 @@ json LearningService::answer(std::int64_t userId, const std::string& category, c
     const auto letters = QuestionJson::letters(body);
     return db_.write([&](Connection& c) {
         requireCategory(c, category);
-        auto& s = c.prepare("SELECT 1 FROM questions q JOIN question_categories qc ON qc.question_id = q.id "
-                            "WHERE q.id = ? AND qc.category_code = ? AND q.active = 1");
-        s.with(questionId, category);
-        const bool found = s.step();
-        s.reset();
-        if (!found)
+        if (!QuestionStore::activeIn(c, questionId, category))
             throw ApiError(404, "question_not_found", "Întrebarea nu există în această categorie.");
         return ServedQuestions::answerOnce(c, userId, "learning", questionId, letters, std::nullopt, [&] {
             auto result = QuestionJson::solution(c, questionId);

@@ -1,5 +1,7 @@
 #include "learning/training_service.h"
 
+#include "catalog/catalog_store.h"
+#include "catalog/question_store.h"
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
@@ -18,28 +20,8 @@ namespace {
 
 void requireScope(Connection& c, const std::string& category, std::optional<std::int64_t> domainId) {
     requireCategory(c, category);
-    if (!domainId)
-        return;
-    auto& d = c.prepare("SELECT 1 FROM domains WHERE id = ?");
-    d.with(*domainId);
-    const bool domain = d.step();
-    d.reset();
-    if (!domain)
+    if (domainId && !CatalogStore::domainExists(c, *domainId))
         throw ApiError(404, "domain_not_found", "Domeniul ales nu există.");
-}
-
-// Active questions of the category, of one domain when given.
-std::vector<std::int64_t> scopeQuestions(Connection& c, const std::string& category,
-                                         std::optional<std::int64_t> domainId) {
-    auto& s = c.prepare("SELECT q.id FROM questions q "
-                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                        "JOIN chapters ch ON ch.id = q.chapter_id "
-                        "WHERE q.active = 1 AND (?2 IS NULL OR ch.domain_id = ?2) ORDER BY q.id");
-    s.with(category, domainId);
-    std::vector<std::int64_t> ids;
-    while (s.step())
-        ids.push_back(s.integer(0));
-    return ids;
 }
 
 json statOf(Connection& c, std::int64_t userId, const std::string& category,
@@ -80,7 +62,7 @@ json TrainingService::next(std::int64_t userId, const std::string& category,
                            std::optional<std::int64_t> domainId) {
     return db_.write([&](Connection& c) {
         requireScope(c, category, domainId);
-        auto ids = scopeQuestions(c, category, domainId);
+        auto ids = QuestionStore::ofDomain(c, category, domainId);
         // Not one of the questions of the current window, while others are left.
         std::vector<std::int64_t> recent;
         auto& r =
@@ -114,7 +96,7 @@ json TrainingService::answer(std::int64_t userId, const std::string& category, c
     const auto domainId = optionalInteger(body, "domainId");
     return db_.write([&](Connection& c) {
         requireScope(c, category, domainId);
-        const auto scope = scopeQuestions(c, category, domainId);
+        const auto scope = QuestionStore::ofDomain(c, category, domainId);
         if (std::find(scope.begin(), scope.end(), questionId) == scope.end())
             throw ApiError(404, "question_not_found", "Întrebarea nu face parte din această testare.");
         return ServedQuestions::answerOnce(c, userId, "training", questionId, letters, domainId, [&] {
@@ -144,29 +126,13 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
             return summary;
         };
 
-        struct Domain {
-            std::int64_t id;
-            std::string name;
-        };
-        std::vector<Domain> domains;
-        auto& d =
-            c.prepare("SELECT DISTINCT d.id, d.name FROM domains d JOIN chapters ch ON ch.domain_id = d.id "
-                      "JOIN chapter_categories cc ON cc.chapter_id = ch.id AND cc.category_code = ? "
-                      "ORDER BY d.position, d.id");
-        d.with(category);
-        while (d.step())
-            domains.push_back({d.integer(0), d.text(1)});
-
+        const auto domains = CatalogStore::domains(c, category);
         auto list = json::array();
         std::int64_t green = 0, answered = 0, correct = 0;
         for (const auto& domain : domains) {
             auto chapters = json::array();
-            auto& ch = c.prepare(
-                "SELECT ch.name FROM chapters ch JOIN chapter_categories cc ON cc.chapter_id = ch.id "
-                "AND cc.category_code = ? WHERE ch.domain_id = ? ORDER BY ch.position, ch.id");
-            ch.with(category, domain.id);
-            while (ch.step())
-                chapters.push_back({{"name", ch.text(0)}});
+            for (const auto& name : CatalogStore::chapterNames(c, category, domain.id))
+                chapters.push_back({{"name", name}});
             auto& totals = c.prepare("SELECT COUNT(*), COALESCE(SUM(correct), 0) FROM training_answers "
                                      "WHERE user_id = ? AND category_code = ? AND domain_id = ?");
             totals.with(userId, category, domain.id);
@@ -177,11 +143,12 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
             totals.reset();
             const auto stat = statOf(c, userId, category, domain.id);
             green += stat.value("color", "") == std::string("verde");
-            list.push_back({{"id", domain.id},
-                            {"name", domain.name},
-                            {"questionCount", std::int64_t(scopeQuestions(c, category, domain.id).size())},
-                            {"chapters", std::move(chapters)},
-                            {"stat", trained ? stat : json()}});
+            list.push_back(
+                {{"id", domain.id},
+                 {"name", domain.name},
+                 {"questionCount", std::int64_t(QuestionStore::ofDomain(c, category, domain.id).size())},
+                 {"chapters", std::move(chapters)},
+                 {"stat", trained ? stat : json()}});
         }
 
         auto& sims = c.prepare("SELECT COUNT(*), COALESCE(SUM(passed), 0) FROM exams WHERE user_id = ? "

@@ -1,5 +1,6 @@
 #include "learning/video_service.h"
 
+#include "catalog/question_store.h"
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
@@ -21,17 +22,7 @@ std::vector<std::int64_t> videoQuestions(Connection& c, const std::string& categ
     requireCategory(c, category);
     if (chapterId)
         requireChapterIn(c, *chapterId, category);
-    auto& s =
-        c.prepare("SELECT q.id FROM questions q "
-                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                  "WHERE q.active = 1 AND (?2 IS NULL OR q.chapter_id = ?2) AND (?3 IS NULL OR q.id = ?3) "
-                  "AND EXISTS (SELECT 1 FROM question_videos v WHERE v.question_id = q.id "
-                  " AND trim(v.video) <> '') ORDER BY q.id");
-    s.with(category, chapterId, questionId);
-    std::vector<std::int64_t> ids;
-    while (s.step())
-        ids.push_back(s.integer(0));
-    return ids;
+    return QuestionStore::withVideo(c, category, chapterId, questionId);
 }
 
 } // namespace
@@ -43,16 +34,9 @@ VideoService::VideoService(Database& db, const Clock& clock)
 json VideoService::chapters(const std::string& category) {
     return db_.read([&](Connection& c) {
         requireCategory(c, category);
-        auto& s = c.prepare("SELECT ch.id, ch.name, COUNT(*) FROM questions q "
-                            "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
-                            "JOIN chapters ch ON ch.id = q.chapter_id "
-                            "WHERE q.active = 1 AND EXISTS (SELECT 1 FROM question_videos v "
-                            " WHERE v.question_id = q.id AND trim(v.video) <> '') "
-                            "GROUP BY ch.id ORDER BY ch.position, ch.id");
-        s.with(category);
         auto list = json::array();
-        while (s.step())
-            list.push_back({{"id", s.integer(0)}, {"name", s.text(1)}, {"count", s.integer(2)}});
+        for (const auto& ch : QuestionStore::videoChapters(c, category))
+            list.push_back({{"id", ch.id}, {"name", ch.name}, {"count", ch.questions}});
         return list;
     });
 }

@@ -1,5 +1,6 @@
 #include "progress/progress_service.h"
 
+#include "catalog/catalog_store.h"
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
@@ -112,13 +113,10 @@ std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, c
 
     // Without weights every chapter counts as much as it holds.
     bool weighted = false;
-    auto& w =
-        c.prepare("SELECT chapter_id, weight FROM category_weights WHERE category_code = ? AND weight > 0");
-    w.with(category);
-    while (w.step()) {
-        const auto at = index.find(w.integer(0));
+    for (const auto& [chapter, weight] : CatalogStore::weights(c, category)) {
+        const auto at = index.find(chapter);
         if (at != index.end()) {
-            chapters[at->second].weight = w.real(1);
+            chapters[at->second].weight = weight;
             weighted = true;
         }
     }
@@ -195,15 +193,6 @@ std::string averageOf(const std::vector<Simulation>& simulations) {
     return Percent::text(Percent::rounded(correct / n)) + " din " + Percent::text(std::round(questions / n));
 }
 
-bool categoryHasPassRule(Connection& c, const std::string& category) {
-    auto& s =
-        c.prepare("SELECT max_wrong IS NOT NULL OR min_correct IS NOT NULL FROM categories WHERE code = ?");
-    s.with(category);
-    const bool rule = s.step() && s.integer(0) != 0;
-    s.reset();
-    return rule;
-}
-
 json recommendationsOf(std::int64_t open, std::int64_t unseen, std::int64_t due) {
     auto list = json::array();
     if (open > 0)
@@ -265,7 +254,7 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
         std::optional<DailyPlan::Day> plan;
     } t;
     auto record = db_.read([&](Connection& c) {
-        requireCategory(c, category);
+        const auto offered = requireCategory(c, category);
         const auto chapters = chapterFigures(c, userId, category, now);
         std::int64_t total = 0, seen = 0, learned = 0, open = 0, due = 0;
         std::vector<Readiness::Chapter> shares;
@@ -302,7 +291,7 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
                   {"learned", learned},
                   {"totalQuestions", total},
                   {"state", Readiness::state(t.readiness, Readiness::weakChapters(shares), cleanInARow,
-                                             categoryHasPassRule(c, category))},
+                                             ExamRules{offered.maxWrong, offered.minCorrect}.any())},
                   {"chapters", seen > 0 || all.first > 0 ? chapterList(chapters) : json::array()},
                   {"lastSimulations", simulationList(simulations)},
                   {"recommendations", recommendationsOf(open, total - seen, due)}};
