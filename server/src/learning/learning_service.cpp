@@ -4,6 +4,7 @@
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
+#include "learning/learning_store.h"
 #include "learning/question_progress.h"
 #include "learning/served_questions.h"
 
@@ -24,11 +25,7 @@ json LearningService::next(std::int64_t userId, const std::string& category,
     return db_.write([&](Connection& c) {
         requireCategory(c, category);
         const auto now = clock_.now();
-        std::vector<std::int64_t> recent;
-        auto& r = c.prepare("SELECT question_id FROM answers WHERE user_id = ? ORDER BY id DESC LIMIT ?");
-        r.with(userId, comeBackAfter);
-        while (r.step())
-            recent.push_back(r.integer(0));
+        const auto recent = LearningStore::lastAnswered(c, userId, comeBackAfter);
 
         struct Candidate {
             std::int64_t id;
@@ -36,15 +33,10 @@ json LearningService::next(std::int64_t userId, const std::string& category,
         };
         std::vector<Candidate> unlearned;
         std::int64_t total = 0;
-        auto& s = c.prepare("SELECT q.id, p.streak, p.last_correct_at, p.last_answer_at FROM questions q "
-                            "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
-                            "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ? "
-                            "WHERE q.active = 1 AND (?3 IS NULL OR q.chapter_id = ?3) ORDER BY q.id");
-        s.with(category, userId, chapterId);
-        while (s.step()) {
+        for (const auto& q : LearningStore::queue(c, userId, category, chapterId)) {
             ++total;
-            if (!QuestionProgress::learned(s.isNull(1) ? 0 : s.integer(1), s.optInteger(2), now))
-                unlearned.push_back({s.integer(0), s.optInteger(3)});
+            if (!QuestionProgress::learned(q.streak.value_or(0), q.lastCorrectAt, now))
+                unlearned.push_back({q.id, q.lastAnswerAt});
         }
         // Seen questions due to come back first (longest waiting first), then new ones in the bank's order;
         // a question just answered waits unless nothing else is left.
@@ -59,7 +51,7 @@ json LearningService::next(std::int64_t userId, const std::string& category,
                              [&](const Candidate& a, const Candidate& b) { return rank(a) < rank(b); });
         json question;
         if (best != unlearned.end()) {
-            ServedQuestions::serve(c, userId, "learning", {best->id});
+            LearningStore::serve(c, userId, "learning", {best->id});
             question = QuestionJson::question(c, best->id);
         }
         return json{{"remainingNotLearned", std::int64_t(unlearned.size())},

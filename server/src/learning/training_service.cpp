@@ -5,6 +5,7 @@
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
+#include "learning/learning_store.h"
 #include "learning/served_questions.h"
 #include "learning/training_score.h"
 
@@ -26,14 +27,11 @@ void requireScope(Connection& c, const std::string& category, std::optional<std:
 
 json statOf(Connection& c, std::int64_t userId, const std::string& category,
             std::optional<std::int64_t> domainId) {
-    auto& s = c.prepare("SELECT correct FROM training_answers WHERE user_id = ?1 AND category_code = ?2 "
-                        "AND domain_id IS ?3 ORDER BY id DESC");
-    s.with(userId, category, domainId);
     std::int64_t total = 0, windowAnswered = 0, windowCorrect = 0;
-    while (s.step()) {
+    for (const bool correct : LearningStore::trainingResults(c, userId, category, domainId)) {
         if (++total <= TrainingScore::window) {
             ++windowAnswered;
-            windowCorrect += s.integer(0);
+            windowCorrect += correct;
         }
     }
     json stat = {
@@ -64,14 +62,9 @@ json TrainingService::next(std::int64_t userId, const std::string& category,
         requireScope(c, category, domainId);
         auto ids = QuestionStore::ofDomain(c, category, domainId);
         // Not one of the questions of the current window, while others are left.
-        std::vector<std::int64_t> recent;
-        auto& r =
-            c.prepare("SELECT question_id FROM training_answers WHERE user_id = ?1 AND category_code = ?2 "
-                      "AND domain_id IS ?3 ORDER BY id DESC LIMIT ?4");
-        r.with(userId, category, domainId,
-               std::int64_t(std::min<std::size_t>(TrainingScore::window, ids.size() / 2)));
-        while (r.step())
-            recent.push_back(r.integer(0));
+        const auto recent = LearningStore::lastTrained(
+            c, userId, category, domainId,
+            std::int64_t(std::min<std::size_t>(TrainingScore::window, ids.size() / 2)));
         std::vector<std::int64_t> fresh;
         std::copy_if(ids.begin(), ids.end(), std::back_inserter(fresh),
                      [&](auto id) { return std::find(recent.begin(), recent.end(), id) == recent.end(); });
@@ -80,7 +73,7 @@ json TrainingService::next(std::int64_t userId, const std::string& category,
         if (!from.empty()) {
             std::mt19937_64 random(std::random_device{}());
             const auto id = from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
-            ServedQuestions::serve(c, userId, "training", {id});
+            LearningStore::serve(c, userId, "training", {id});
             question = QuestionJson::question(c, id);
         }
         return json{{"minAnswers", TrainingScore::minAnswers},
@@ -102,10 +95,8 @@ json TrainingService::answer(std::int64_t userId, const std::string& category, c
         return ServedQuestions::answerOnce(c, userId, "training", questionId, letters, domainId, [&] {
             auto result = QuestionJson::solution(c, questionId);
             const bool correct = result["correctAnswers"] == letters;
-            c.prepare("INSERT INTO training_answers (user_id, category_code, domain_id, question_id, "
-                      "correct, answered_at) VALUES (?, ?, ?, ?, ?, ?)")
-                .with(userId, category, domainId, questionId, correct, clock_.now())
-                .run();
+            LearningStore::recordTrainingAnswer(c, userId, category, domainId, questionId, correct,
+                                                clock_.now());
             result["correct"] = correct;
             result["learned"] = false;
             result["stat"] = statOf(c, userId, category, domainId);
@@ -133,14 +124,10 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
             auto chapters = json::array();
             for (const auto& name : CatalogStore::chapterNames(c, category, domain.id))
                 chapters.push_back({{"name", name}});
-            auto& totals = c.prepare("SELECT COUNT(*), COALESCE(SUM(correct), 0) FROM training_answers "
-                                     "WHERE user_id = ? AND category_code = ? AND domain_id = ?");
-            totals.with(userId, category, domain.id);
-            totals.step();
-            answered += totals.integer(0);
-            correct += totals.integer(1);
-            const bool trained = totals.integer(0) > 0;
-            totals.reset();
+            const auto totals = LearningStore::domainTrainingTotals(c, userId, category, domain.id);
+            answered += totals.all;
+            correct += totals.correct;
+            const bool trained = totals.all > 0;
             const auto stat = statOf(c, userId, category, domain.id);
             green += stat.value("color", "") == std::string("verde");
             list.push_back(
@@ -151,12 +138,8 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
                  {"stat", trained ? stat : json()}});
         }
 
-        auto& sims = c.prepare("SELECT COUNT(*), COALESCE(SUM(passed), 0) FROM exams WHERE user_id = ? "
-                               "AND category_code = ? AND mode = 'simulare' AND finished_at IS NOT NULL");
-        sims.with(userId, category);
-        sims.step();
-        const auto done = sims.integer(0), passed = sims.integer(1);
-        sims.reset();
+        const auto simulations = LearningStore::simulationTotals(c, userId, category);
+        const auto done = simulations.all, passed = simulations.correct;
 
         return json{{"minAnswers", TrainingScore::minAnswers},
                     {"window", TrainingScore::window},

@@ -4,6 +4,7 @@
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 #include "exams/question_json.h"
+#include "learning/learning_store.h"
 #include "learning/question_progress.h"
 #include "learning/served_questions.h"
 
@@ -56,7 +57,7 @@ json VideoService::learn(const std::string& category, std::int64_t chapterId) {
 json VideoService::questions(std::int64_t userId, const std::string& category, std::int64_t chapterId) {
     return db_.write([&](Connection& c) {
         const auto ids = videoQuestions(c, category, chapterId);
-        ServedQuestions::serve(c, userId, "video", ids);
+        LearningStore::serve(c, userId, "video", ids);
         auto list = json::array();
         for (auto id : ids)
             list.push_back(QuestionJson::question(c, id));

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/connection.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// The user's standing on one question right after an answer.
+struct AnswerStanding {
+    std::int64_t streak = 0;
+    std::optional<std::int64_t> lastCorrectAt;
+};
+
+// An active question of the learning queue with the user's standing on it; empty when never answered.
+struct QueueQuestion {
+    std::int64_t id = 0;
+    std::optional<std::int64_t> streak;
+    std::optional<std::int64_t> lastCorrectAt;
+    std::optional<std::int64_t> lastAnswerAt;
+};
+
+struct Totals {
+    std::int64_t all = 0;
+    std::int64_t correct = 0;
+};
+
+// The user's answers and their standing per question, the learning queue, the training answers and the
+// questions served for an answer.
+class LearningStore {
+public:
+    // Adds the answer to the user's history and moves their standing on the question.
+    static AnswerStanding recordAnswer(Connection& c, std::int64_t userId, std::int64_t questionId,
+                                       const std::string& category, const char* source, bool correct,
+                                       std::int64_t now);
+    // The questions of the user's latest answers, newest first.
+    static std::vector<std::int64_t> lastAnswered(Connection& c, std::int64_t userId, int count);
+    // Active questions of the category, of one chapter when given, by id.
+    static std::vector<QueueQuestion> queue(Connection& c, std::int64_t userId, const std::string& category,
+                                            std::optional<std::int64_t> chapterId);
+
+    // Opens the questions for a new answer.
+    static void serve(Connection& c, std::int64_t userId, const char* source,
+                      const std::vector<std::int64_t>& questionIds);
+    // The reply given to exactly these letters and domain since the question was served.
+    static std::optional<std::string> replyTo(Connection& c, std::int64_t userId, const char* source,
+                                              std::int64_t questionId, const std::string& letters,
+                                              std::optional<std::int64_t> domainId);
+    static void keepReply(Connection& c, std::int64_t userId, const char* source, std::int64_t questionId,
+                          std::optional<std::int64_t> domainId, const std::string& letters,
+                          const std::string& reply);
+
+    // Whether each training answer of the scope (one domain, or all domains) was correct, newest first.
+    static std::vector<bool> trainingResults(Connection& c, std::int64_t userId, const std::string& category,
+                                             std::optional<std::int64_t> domainId);
+    // The questions of the scope's latest training answers, newest first.
+    static std::vector<std::int64_t> lastTrained(Connection& c, std::int64_t userId,
+                                                 const std::string& category,
+                                                 std::optional<std::int64_t> domainId, std::int64_t count);
+    static void recordTrainingAnswer(Connection& c, std::int64_t userId, const std::string& category,
+                                     std::optional<std::int64_t> domainId, std::int64_t questionId,
+                                     bool correct, std::int64_t now);
+    // Training answers given for one domain.
+    static Totals domainTrainingTotals(Connection& c, std::int64_t userId, const std::string& category,
+                                       std::int64_t domainId);
+    // Finished simulations of the category, and how many of them passed.
+    static Totals simulationTotals(Connection& c, std::int64_t userId, const std::string& category);
+};
+
+} // namespace velmora
