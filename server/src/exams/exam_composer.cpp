@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_store.h"
 #include "catalog/question_store.h"
+#include "exams/exam_store.h"
 #include "learning/question_progress.h"
 
 #include <algorithm>
@@ -16,20 +17,13 @@ ExamComposer::ExamComposer(Connection& c, std::int64_t userId, const std::string
     , category_(category)
     , now_(now)
     , random_(std::random_device{}()) {
-    auto& s = c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_correct_at "
-                        "FROM questions q JOIN question_categories qc ON qc.question_id = q.id "
-                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
-                        "WHERE qc.category_code = ?1 AND q.active = 1 ORDER BY q.id");
-    s.with(category, userId);
-    while (s.step()) {
-        Candidate q{s.integer(0), s.integer(1)};
-        q.seen = !s.isNull(2);
+    for (const auto& row : ExamStore::candidates(c, userId, category)) {
+        Candidate q{row.id, row.chapter};
+        q.seen = row.streak.has_value();
         if (q.seen) {
-            const auto streak = s.integer(2);
-            const auto lastCorrect = s.optInteger(4);
-            q.learned = QuestionProgress::learned(streak, lastCorrect, now);
-            q.wrong = s.integer(3) > 0 && !q.learned;
-            q.due = q.learned && QuestionProgress::due(streak, lastCorrect, now);
+            q.learned = QuestionProgress::learned(*row.streak, row.lastCorrectAt, now);
+            q.wrong = row.wrongTotal > 0 && !q.learned;
+            q.due = q.learned && QuestionProgress::due(*row.streak, row.lastCorrectAt, now);
         }
         pool_.push_back(q);
     }
@@ -184,17 +178,7 @@ std::vector<std::int64_t> ExamComposer::daily(int count) {
 
 std::vector<std::int64_t> ExamComposer::traps(int count) {
     refreshStatistics();
-    auto& s =
-        c_.prepare("SELECT st.question_id FROM question_stats st "
-                   "JOIN question_categories qc ON qc.question_id = st.question_id AND qc.category_code = ? "
-                   "JOIN questions q ON q.id = st.question_id AND q.active = 1 "
-                   "WHERE st.wrong > 0 ORDER BY CAST(st.wrong AS REAL) / st.answered DESC, st.answered DESC, "
-                   "st.question_id "
-                   "LIMIT ?");
-    s.with(category_, count);
-    std::vector<std::int64_t> ids;
-    while (s.step())
-        ids.push_back(s.integer(0));
+    auto ids = ExamStore::mostMissed(c_, category_, count);
     // While few have answered, the questions the editors marked as traps fill the test.
     for (const auto id : QuestionStore::taggedTraps(c_, category_)) {
         if (int(ids.size()) >= count)
@@ -206,20 +190,10 @@ std::vector<std::int64_t> ExamComposer::traps(int count) {
 }
 
 void ExamComposer::refreshStatistics() {
+    // Counted once a day: every answer ever given goes into them.
     const std::string today = std::to_string(now_ / QuestionProgress::day);
-    auto& day = c_.prepare("SELECT value FROM meta WHERE key = 'trap_statistics_day'");
-    const bool fresh = day.step() && day.text(0) == today;
-    day.reset();
-    if (fresh)
-        return;
-    c_.prepare("DELETE FROM question_stats").run();
-    c_.prepare("INSERT INTO question_stats (question_id, answered, wrong) "
-               "SELECT question_id, COUNT(*), SUM(1 - correct) FROM answers GROUP BY question_id")
-        .run();
-    c_.prepare("INSERT INTO meta (key, value) VALUES ('trap_statistics_day', ?) "
-               "ON CONFLICT (key) DO UPDATE SET value = excluded.value")
-        .with(today)
-        .run();
+    if (ExamStore::statisticsDay(c_) != today)
+        ExamStore::countStatistics(c_, today);
 }
 
 } // namespace velmora

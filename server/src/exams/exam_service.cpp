@@ -6,6 +6,7 @@
 #include "core/romanian_count.h"
 #include "exams/exam_composer.h"
 #include "exams/exam_rules.h"
+#include "exams/exam_store.h"
 #include "exams/question_json.h"
 #include "http/json_body.h"
 #include "learning/question_progress.h"
@@ -40,100 +41,41 @@ const std::map<std::string, std::string> emptyTest = {
     {"repetare", "Nicio întrebare învățată nu a venit încă la rând pentru repetare."},
 };
 
-struct Exam {
-    std::int64_t id = 0;
-    std::string category;
-    std::string mode;
-    std::optional<std::int64_t> maxWrong;
-    std::optional<std::int64_t> minCorrect;
-    bool passRule = false;
-    bool stopsEarly = false;
-    bool reveals = false;
-    std::int64_t startedAt = 0;
-    std::optional<std::int64_t> deadlineAt;
-    std::optional<std::int64_t> finishedAt;
-    std::optional<std::string> finishReason;
-    std::optional<std::int64_t> passed;
-};
-
-struct Counts {
-    std::int64_t questions = 0;
-    std::int64_t answered = 0;
-    std::int64_t correct = 0;
-    std::int64_t wrong() const { return answered - correct; }
-};
-
-ApiError examNotFound() {
-    return ApiError::notFound("Testul nu există.");
-}
-
-Exam loadExam(Connection& c, std::int64_t userId, std::int64_t examId) {
-    auto& s = c.prepare("SELECT id, category_code, mode, max_wrong, min_correct, pass_rule, stops_early, "
-                        "reveals_answers, started_at, deadline_at, finished_at, finish_reason, passed "
-                        "FROM exams WHERE id = ? AND user_id = ?");
-    s.with(examId, userId);
-    if (!s.step())
-        throw examNotFound();
-    Exam e{s.integer(0),      s.text(1),         s.text(2),         s.optInteger(3), s.optInteger(4),
-           s.integer(5) != 0, s.integer(6) != 0, s.integer(7) != 0, s.integer(8),    s.optInteger(9),
-           s.optInteger(10),  s.optText(11),     s.optInteger(12)};
-    s.reset();
-    return e;
-}
-
-Counts countsOf(Connection& c, std::int64_t examId) {
-    auto& s = c.prepare("SELECT COUNT(*), COUNT(selected), COALESCE(SUM(correct), 0) FROM exam_questions "
-                        "WHERE exam_id = ?");
-    s.with(examId);
-    s.step();
-    Counts n{s.integer(0), s.integer(1), s.integer(2)};
-    s.reset();
-    return n;
+ExamRecord loadExam(Connection& c, std::int64_t userId, std::int64_t examId) {
+    auto exam = ExamStore::find(c, userId, examId);
+    if (!exam)
+        throw ApiError::notFound("Testul nu există.");
+    return *exam;
 }
 
 // The pass rule the exam is judged by; none for modes without a verdict.
-ExamRules rulesOf(const Exam& e) {
+ExamRules rulesOf(const ExamRecord& e) {
     return e.passRule ? ExamRules{e.maxWrong, e.minCorrect} : ExamRules{};
 }
 
-void close(Connection& c, Exam& e, std::int64_t at, const char* reason) {
-    const auto n = countsOf(c, e.id);
+void close(Connection& c, ExamRecord& e, std::int64_t at, const char* reason) {
+    const auto n = ExamStore::counts(c, e.id);
     if (const auto passed = rulesOf(e).passed(n.questions, n.correct))
         e.passed = *passed;
     e.finishedAt = at;
     e.finishReason = reason;
-    c.prepare("UPDATE exams SET finished_at = ?, finish_reason = ?, passed = ? WHERE id = ?")
-        .with(at, reason, e.passed, e.id)
-        .run();
+    ExamStore::close(c, e.id, at, reason, e.passed);
 }
 
 // An exam whose time ran out ends at its deadline, whenever it is next touched.
-void settle(Connection& c, Exam& e, std::int64_t now) {
+void settle(Connection& c, ExamRecord& e, std::int64_t now) {
     if (!e.finishedAt && e.deadlineAt && now > *e.deadlineAt)
         close(c, e, *e.deadlineAt, "time");
 }
 
 std::int64_t examQuestion(Connection& c, std::int64_t examId, const json& body) {
     const auto questionId = QuestionJson::integer(body, "questionId");
-    auto& s = c.prepare("SELECT 1 FROM exam_questions WHERE exam_id = ? AND question_id = ?");
-    s.with(examId, questionId);
-    const bool found = s.step();
-    s.reset();
-    if (!found)
+    if (!ExamStore::contains(c, examId, questionId))
         throw ApiError(404, "question_not_in_exam", "Întrebarea nu face parte din acest test.");
     return questionId;
 }
 
-json mistakesByChapter(Connection& c, std::int64_t examId) {
-    auto& s = c.prepare("SELECT question_id FROM exam_questions WHERE exam_id = ? AND correct = 0");
-    s.with(examId);
-    std::vector<std::int64_t> wrong;
-    while (s.step())
-        wrong.push_back(s.integer(0));
-    return QuestionJson::mistakesByChapter(c, wrong);
-}
-
-json recommendationsFor(const Exam& e, const Counts& n, const json& mistakes) {
+json recommendationsFor(const ExamRecord& e, const ExamCounts& n, const json& mistakes) {
     auto list = json::array();
     for (std::size_t i = 0; i < std::min<std::size_t>(2, mistakes.size()); ++i) {
         const auto& m = mistakes[i];
@@ -154,8 +96,8 @@ json recommendationsFor(const Exam& e, const Counts& n, const json& mistakes) {
     return list;
 }
 
-json examJson(Connection& c, const Exam& e) {
-    const auto n = countsOf(c, e.id);
+json examJson(Connection& c, const ExamRecord& e) {
+    const auto n = ExamStore::counts(c, e.id);
     json exam = {{"id", e.id},
                  {"category", e.category},
                  {"mode", e.mode},
@@ -173,30 +115,20 @@ json examJson(Connection& c, const Exam& e) {
         exam["startedAt"] = IsoTime::format(e.startedAt);
         exam["deadlineAt"] = IsoTime::format(*e.deadlineAt);
     }
-    struct Row {
-        std::int64_t id;
-        std::optional<std::string> selected;
-        bool correct;
-    };
-    std::vector<Row> rows;
-    auto& s = c.prepare(
-        "SELECT question_id, selected, correct FROM exam_questions WHERE exam_id = ? ORDER BY position");
-    s.with(e.id);
-    while (s.step())
-        rows.push_back({s.integer(0), s.optText(1), s.integer(2) != 0});
     auto questions = json::array();
-    for (const auto& row : rows) {
-        json item = {{"question", QuestionJson::question(c, row.id)}};
+    for (const auto& row : ExamStore::answers(c, e.id)) {
+        json item = {{"question", QuestionJson::question(c, row.questionId)}};
         if (row.selected) {
             item["selected"] = *row.selected;
             item["correct"] = row.correct;
         }
         if (e.finishedAt || (e.reveals && row.selected))
-            item.update(QuestionJson::solution(c, row.id));
+            item.update(QuestionJson::solution(c, row.questionId));
         questions.push_back(std::move(item));
     }
     exam["questions"] = std::move(questions);
-    const auto mistakes = e.finishedAt ? mistakesByChapter(c, e.id) : json::array();
+    const auto mistakes =
+        e.finishedAt ? QuestionJson::mistakesByChapter(c, ExamStore::wrongQuestions(c, e.id)) : json::array();
     exam["recommendations"] = e.finishedAt ? recommendationsFor(e, n, mistakes) : json::array();
     exam["mistakesByChapter"] = mistakes;
     return exam;
@@ -239,20 +171,12 @@ json ExamService::create(std::int64_t userId, const json& body) {
         const auto& r = rules->second;
         const bool timed = r.timed && duration.has_value();
         const bool passRule = r.passRule && categoryRules.any();
-        c.prepare("INSERT INTO exams (user_id, category_code, mode, chapter_id, max_wrong, min_correct, "
-                  "pass_rule, "
-                  "stops_early, reveals_answers, started_at, deadline_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                  "?, ?)")
-            .with(userId, category, mode, chapterId, categoryRules.maxWrong, categoryRules.minCorrect,
-                  passRule, r.stopsEarly && passRule, r.reveals, now,
-                  timed ? std::optional<std::int64_t>(now + *duration * 60) : std::nullopt)
-            .run();
-        const auto examId = c.lastInsertId();
-        auto& add = c.prepare("INSERT INTO exam_questions (exam_id, position, question_id) VALUES (?, ?, ?)");
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            add.with(examId, std::int64_t(i), ids[i]).run();
-            add.reset();
-        }
+        const auto examId =
+            ExamStore::create(c,
+                              {userId, category, mode, chapterId, categoryRules.maxWrong,
+                               categoryRules.minCorrect, passRule, r.stopsEarly && passRule, r.reveals, now,
+                               timed ? std::optional<std::int64_t>(now + *duration * 60) : std::nullopt},
+                              ids);
         return examJson(c, loadExam(c, userId, examId));
     });
 }
@@ -272,17 +196,11 @@ json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& b
         const auto questionId = examQuestion(c, examId, body);
         const auto selected = QuestionJson::letters(body);
 
-        auto& previous =
-            c.prepare("SELECT selected, reply FROM exam_questions WHERE exam_id = ? AND question_id = ?");
-        previous.with(examId, questionId);
-        previous.step();
-        const auto given = previous.optText(0);
-        const auto reply = previous.optText(1);
-        previous.reset();
-        if (given) {
+        const auto given = ExamStore::given(c, examId, questionId);
+        if (given.selected) {
             // A re-sent request whose reply was lost gets the first verdict again.
-            if (*given == selected && reply)
-                return json::parse(*reply);
+            if (*given.selected == selected && given.reply)
+                return json::parse(*given.reply);
             throw ApiError(409, "already_answered", "Ai răspuns deja la această întrebare.");
         }
 
@@ -296,12 +214,9 @@ json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& b
         const bool correct = solution["correctAnswers"] == selected;
         const bool learned =
             QuestionProgress::record(c, userId, questionId, exam.category, "exam", correct, now);
-        c.prepare("UPDATE exam_questions SET selected = ?, correct = ?, answered_at = ? "
-                  "WHERE exam_id = ? AND question_id = ?")
-            .with(selected, correct, now, examId, questionId)
-            .run();
+        ExamStore::recordAnswer(c, examId, questionId, selected, correct, now);
 
-        const auto n = countsOf(c, examId);
+        const auto n = ExamStore::counts(c, examId);
         if (n.answered == n.questions)
             close(c, exam, now, "answered");
         else if (exam.stopsEarly && rulesOf(exam).lost(n.questions, n.wrong()))
@@ -319,9 +234,7 @@ json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& b
                                {"explanation", nullptr},
                                {"legalReference", nullptr},
                                {"video", nullptr}});
-        c.prepare("UPDATE exam_questions SET reply = ? WHERE exam_id = ? AND question_id = ?")
-            .with(result.dump(), examId, questionId)
-            .run();
+        ExamStore::keepReply(c, examId, questionId, result.dump());
         return result;
     });
 }
@@ -338,7 +251,7 @@ json ExamService::finish(std::int64_t userId, std::int64_t examId) {
 
 namespace {
 // Solutions and late answers are for finished exams only, or they would give a running one away.
-Exam finishedExam(Connection& c, std::int64_t userId, std::int64_t examId, std::int64_t now) {
+ExamRecord finishedExam(Connection& c, std::int64_t userId, std::int64_t examId, std::int64_t now) {
     auto exam = loadExam(c, userId, examId);
     settle(c, exam, now);
     if (!exam.finishedAt)

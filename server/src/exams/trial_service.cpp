@@ -6,6 +6,7 @@
 #include "exams/exam_composer.h"
 #include "exams/exam_rules.h"
 #include "exams/question_json.h"
+#include "exams/trial_store.h"
 #include "http/json_body.h"
 #include "learning/question_progress.h"
 
@@ -30,10 +31,7 @@ struct Rules {
 
 struct Trial {
     std::string tokenHash;
-    std::string category;
-    std::int64_t day = 0;
-    std::int64_t deadlineAt = 0;
-    bool finished = false;
+    TrialSession session;
     Rules rules;
 };
 
@@ -42,33 +40,18 @@ Rules rulesOf(Connection& c, const std::string& category) {
     return {offered.questionCount, offered.durationMinutes, {offered.maxWrong, offered.minCorrect}};
 }
 
-std::vector<std::int64_t> testOf(Connection& c, const std::string& category, std::int64_t day) {
-    auto& s = c.prepare(
-        "SELECT question_id FROM trial_tests WHERE category_code = ? AND day = ? ORDER BY position");
-    s.with(category, day);
-    std::vector<std::int64_t> ids;
-    while (s.step())
-        ids.push_back(s.integer(0));
-    return ids;
-}
-
 // Unknown and expired tokens read the same, so a token cannot be probed.
 Trial trialOf(Connection& c, const json& body, std::int64_t now) {
     const auto hash = Tokens::hash(JsonBody::text(body, "trialToken").value_or(""));
-    auto& s = c.prepare("SELECT category_code, day, deadline_at, finished_at FROM trial_sessions "
-                        "WHERE token_hash = ? AND expires_at >= ?");
-    s.with(hash, now);
-    if (!s.step())
+    const auto session = TrialStore::session(c, hash, now);
+    if (!session)
         throw ApiError(410, "trial_expired", "Testul gratuit a expirat. Începe din nou testul zilei.");
-    Trial t{hash, s.text(0), s.integer(1), s.integer(2), !s.isNull(3), {}};
-    s.reset();
-    t.rules = rulesOf(c, t.category);
-    return t;
+    return {hash, *session, rulesOf(c, session->category)};
 }
 
 std::int64_t questionOf(Connection& c, const Trial& t, const json& body) {
     const auto id = QuestionJson::integer(body, "questionId");
-    const auto test = testOf(c, t.category, t.day);
+    const auto test = TrialStore::test(c, t.session.category, t.session.day);
     if (std::find(test.begin(), test.end(), id) == test.end())
         throw ApiError(404, "question_not_in_exam", "Întrebarea nu face parte din acest test.");
     return id;
@@ -76,22 +59,8 @@ std::int64_t questionOf(Connection& c, const Trial& t, const json& body) {
 
 bool judge(Connection& c, const Trial& t, std::int64_t questionId, const std::string& letters) {
     const bool correct = QuestionJson::solution(c, questionId)["correctAnswers"] == letters;
-    c.prepare("INSERT INTO trial_answers (token_hash, question_id, selected, correct) VALUES (?, ?, ?, ?)")
-        .with(t.tokenHash, questionId, letters, correct)
-        .run();
+    TrialStore::recordAnswer(c, t.tokenHash, questionId, letters, correct);
     return correct;
-}
-
-std::optional<std::pair<std::string, bool>> givenAnswer(Connection& c, const Trial& t,
-                                                        std::int64_t questionId) {
-    auto& s =
-        c.prepare("SELECT selected, correct FROM trial_answers WHERE token_hash = ? AND question_id = ?");
-    s.with(t.tokenHash, questionId);
-    std::optional<std::pair<std::string, bool>> given;
-    if (s.step())
-        given.emplace(s.text(0), s.integer(1) != 0);
-    s.reset();
-    return given;
 }
 
 } // namespace
@@ -106,27 +75,20 @@ json TrialService::start(const json& body) {
         const auto now = clock_.now();
         const auto day = now / QuestionProgress::day;
         const auto rules = rulesOf(c, category);
-        c.prepare("DELETE FROM trial_sessions WHERE expires_at < ?").with(now).run();
-        auto ids = testOf(c, category, day);
+        TrialStore::removeExpired(c, now);
+        auto ids = TrialStore::test(c, category, day);
         if (ids.empty()) {
             // The first guest of the day fixes the test everyone gets that day.
             const int count = rules.known() ? int(*rules.questionCount) : shortTest;
             ids = ExamComposer(c, 0, category, now).compose("simulare", std::nullopt, count);
             if (ids.empty())
                 throw ApiError(409, "empty_test", "Nu sunt întrebări pentru această categorie.");
-            auto& add = c.prepare("INSERT INTO trial_tests (category_code, day, position, question_id) "
-                                  "VALUES (?, ?, ?, ?)");
-            for (std::size_t i = 0; i < ids.size(); ++i) {
-                add.with(category, day, std::int64_t(i), ids[i]).run();
-                add.reset();
-            }
+            TrialStore::fixTest(c, category, day, ids);
         }
         const auto minutes = rules.durationMinutes.value_or(defaultMinutes);
         const auto token = Tokens::random();
-        c.prepare("INSERT INTO trial_sessions (token_hash, category_code, day, deadline_at, expires_at) "
-                  "VALUES (?, ?, ?, ?, ?)")
-            .with(Tokens::hash(token), category, day, now + minutes * 60, now + minutes * 60 + finishGrace)
-            .run();
+        TrialStore::open(c, Tokens::hash(token), category, day, now + minutes * 60,
+                         now + minutes * 60 + finishGrace);
         json trial = {{"trialToken", token}, {"category", category}, {"durationMinutes", minutes}};
         if (rules.known()) {
             if (rules.pass.maxWrong)
@@ -148,14 +110,14 @@ json TrialService::answer(const json& body) {
         const auto trial = trialOf(c, body, now);
         const auto questionId = questionOf(c, trial, body);
         const auto letters = QuestionJson::letters(body);
-        if (const auto given = givenAnswer(c, trial, questionId)) {
-            if (given->first == letters)
-                return json{{"correct", given->second}};
+        if (const auto given = TrialStore::answer(c, trial.tokenHash, questionId)) {
+            if (given->selected == letters)
+                return json{{"correct", given->correct}};
             throw ApiError(409, "already_answered", "Ai răspuns deja la această întrebare.");
         }
-        if (trial.finished)
+        if (trial.session.finished)
             throw ApiError(409, "exam_finished", "Testul s-a terminat; nu mai poți trimite răspunsuri.");
-        if (now > trial.deadlineAt)
+        if (now > trial.session.deadlineAt)
             throw ApiError(409, "time_up", "Timpul pentru acest test a expirat.");
         return json{{"correct", judge(c, trial, questionId, letters)}};
     });
@@ -166,7 +128,7 @@ json TrialService::reveal(const json& body) {
         const auto trial = trialOf(c, body, clock_.now());
         const auto questionId = questionOf(c, trial, body);
         // Only the short test shows answers on the way; a full test keeps them for the end.
-        if (trial.rules.known() && !trial.finished)
+        if (trial.rules.known() && !trial.session.finished)
             throw ApiError(409, "reveal_not_allowed", "Răspunsurile corecte se văd la sfârșitul testului.");
         return QuestionJson::solution(c, questionId);
     });
@@ -179,30 +141,30 @@ json TrialService::finish(const json& body) {
     return db_.write([&](Connection& c) {
         const auto now = clock_.now();
         const auto trial = trialOf(c, body, now);
-        const auto test = testOf(c, trial.category, trial.day);
+        const auto test = TrialStore::test(c, trial.session.category, trial.session.day);
         // Answers whose own request was lost still count while the time lasts.
-        if (!trial.finished && now <= trial.deadlineAt && answers != body.end() && answers->is_object()) {
+        if (!trial.session.finished && now <= trial.session.deadlineAt && answers != body.end() &&
+            answers->is_object()) {
             for (const auto& [key, value] : answers->items()) {
                 const auto id = std::strtoll(key.c_str(), nullptr, 10);
-                if (std::find(test.begin(), test.end(), id) == test.end() || givenAnswer(c, trial, id))
+                if (std::find(test.begin(), test.end(), id) == test.end() ||
+                    TrialStore::answer(c, trial.tokenHash, id))
                     continue;
                 judge(c, trial, id, QuestionJson::letters(json{{"selected", value}}));
             }
         }
-        c.prepare("UPDATE trial_sessions SET finished_at = COALESCE(finished_at, ?) WHERE token_hash = ?")
-            .with(now, trial.tokenHash)
-            .run();
+        TrialStore::finish(c, trial.tokenHash, now);
 
         std::int64_t correct = 0, answered = 0;
         std::vector<std::int64_t> wrong;
         auto questions = json::array();
         for (auto id : test) {
             json item = {{"question", QuestionJson::question(c, id)}};
-            if (const auto given = givenAnswer(c, trial, id)) {
-                item["selected"] = given->first;
-                item["correct"] = given->second;
+            if (const auto given = TrialStore::answer(c, trial.tokenHash, id)) {
+                item["selected"] = given->selected;
+                item["correct"] = given->correct;
                 ++answered;
-                if (given->second)
+                if (given->correct)
                     ++correct;
                 else
                     wrong.push_back(id);
@@ -211,7 +173,7 @@ json TrialService::finish(const json& body) {
             questions.push_back(std::move(item));
         }
         const auto n = std::int64_t(test.size());
-        json result = {{"category", trial.category},
+        json result = {{"category", trial.session.category},
                        {"mode", "simulare"},
                        {"questionCount", n},
                        {"correctCount", correct},
