@@ -6,7 +6,7 @@
 #include "components/design/icon.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/shell/category_tile.h"
+#include "screens/home_shell/category_tile.h"
 #include "state/app_scope.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
+#include "shell/velmora_app.h"
 #include "state/app_state.h"
-#include "state/theme.h"
-#include "state/velmora_app.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "state/root.h"
+#include "shell/root.h"
 
 #include "components/common/error_text.h"
 #include "components/common/spinner.h"
 #include "screens/auth/confirm_email_screen.h"
 #include "screens/auth/login_screen.h"
 #include "screens/category_choice_screen.h"
-#include "screens/home_shell.h"
+#include "screens/home_shell/home_shell.h"
+#include "shell/velmora_app.h"
 #include "state/app_scope.h"
-#include "state/velmora_app.h"
 
 #include <QPushButton>
 #include <QStackedLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/root_branch.h"
+#include "shell/root_branch.h"
 
 #include <QWidget>
 #include <optional>

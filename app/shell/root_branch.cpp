@@ -1,4 +1,4 @@
-#include "state/root_branch.h"
+#include "shell/root_branch.h"
 
 #include "state/app_state.h"
 

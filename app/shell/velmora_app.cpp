@@ -1,11 +1,12 @@
-#include "state/velmora_app.h"
+#include "shell/velmora_app.h"
 
 #include "components/common/derulare_tastatura.h"
 #include "components/common/show_notice.h"
+#include "shell/root.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
-#include "state/notices.h"
-#include "state/root.h"
+#include "ui/navigator.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -50,16 +51,6 @@ VelmoraApp::VelmoraApp(AppState* state, QWidget* parent)
     });
 }
 
-const Theme& VelmoraApp::theme(bool dark) {
-    static const Theme light(false);
-    static const Theme darkTheme(true);
-    return dark ? darkTheme : light;
-}
-
-const Theme& VelmoraApp::tema() {
-    return theme(false);
-}
-
 void VelmoraApp::runStart(AppState& state, QWidget* reporter) {
     startReporting(&state, reporter);
 }
@@ -70,7 +61,7 @@ void VelmoraApp::applyTheme() {
         return;
     themed_ = true;
     dark_ = dark;
-    const Theme& t = theme(dark);
+    const Theme& t = Theme::of(dark);
     QApplication::setPalette(t.palette());
     qApp->setStyleSheet(t.styleSheet());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "state/theme.h"
-
 #include <QWidget>
 
 class AppState;
@@ -15,10 +13,6 @@ class VelmoraApp : public QWidget {
 
 public:
     VelmoraApp(AppState* state, QWidget* parent);
-
-    // The light theme, used by the light content zones of the "mixt" mode.
-    static const Theme& tema();
-    static const Theme& theme(bool dark);
 
     // Runs the start sequence in the background; an unexpected failure becomes a notice.
     static void runStart(AppState& state, QWidget* reporter);

@@ -1,4 +1,4 @@
-#include "screens/exam/clock.h"
+#include "state/clock.h"
 
 QDateTime Clock::now() const {
     return QDateTime::currentDateTimeUtc();

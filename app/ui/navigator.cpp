@@ -1,6 +1,6 @@
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
-#include "state/page_completion.h"
+#include "ui/page_completion.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>

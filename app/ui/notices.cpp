@@ -1,4 +1,4 @@
-#include "state/notices.h"
+#include "ui/notices.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>
@@ -227,4 +227,10 @@ QFont Theme::font(TextStyle style) {
 
 QString Theme::styleName(TextStyle style) {
     return QLatin1String(typeSpec(style).name);
+}
+
+const Theme& Theme::of(bool dark) {
+    static const Theme lightTheme(false);
+    static const Theme darkTheme(true);
+    return dark ? darkTheme : lightTheme;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/color_scheme.h"
+#include "ui/color_scheme.h"
 
 #include <QFont>
 #include <QPalette>
@@ -28,6 +28,11 @@ public:
     static inline const QString kHeadingFamily = QStringLiteral("Barlow Condensed");
 
     explicit Theme(bool dark);
+
+    // The application's two themes, made once; the light one also dresses the light zones of the
+    // "mixt" mode.
+    static const Theme& of(bool dark);
+    static const Theme& light() { return of(false); }
 
     // Registers the bundled font files once per process.
     static void loadFonts();

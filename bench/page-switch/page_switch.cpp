@@ -4,12 +4,12 @@
 #include "api/api.h"
 #include "screens/exam/exam_screen.h"
 #include "server_process.h"
+#include "shell/root.h"
+#include "shell/root_branch.h"
+#include "shell/velmora_app.h"
 #include "state/app_state.h"
-#include "state/navigator.h"
-#include "state/root.h"
-#include "state/root_branch.h"
-#include "state/theme.h"
-#include "state/velmora_app.h"
+#include "ui/navigator.h"
+#include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "components/common/copy_text.h"
-#include "state/notices.h"
+#include "ui/notices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "components/common/content_page.h"
 #include "components/common/derulare_tastatura.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QDialog>
 #include <QLineEdit>

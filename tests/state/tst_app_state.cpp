@@ -4,10 +4,10 @@
 #include "api/malformed_answer.h"
 #include "api/test_server.h"
 #include "components/common/error_text.h"
+#include "shell/root.h"
+#include "shell/root_branch.h"
+#include "shell/velmora_app.h"
 #include "state/app_state.h"
-#include "state/root.h"
-#include "state/root_branch.h"
-#include "state/velmora_app.h"
 #include "velmora_secure_storage_plugin.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/theme.h"
+#include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "api/await_task.h"
 #include "platform/secure_store.h"
-#include "state/notices.h"
-#include "state/root.h"
+#include "shell/root.h"
+#include "ui/notices.h"
 
 #include <QJsonObject>
 #include <QTest>

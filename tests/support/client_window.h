@@ -1,9 +1,9 @@
 #pragma once
 
+#include "shell/root_branch.h"
+#include "shell/velmora_app.h"
 #include "state/app_state.h"
-#include "state/navigator.h"
-#include "state/root_branch.h"
-#include "state/velmora_app.h"
+#include "ui/navigator.h"
 
 #include <QAbstractButton>
 #include <QSize>

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "state/theme.h"
-#include "state/velmora_app.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 
@@ -10,7 +9,7 @@
 class DarkAppTheme {
 public:
     DarkAppTheme() {
-        const Theme& dark = VelmoraApp::theme(true);
+        const Theme& dark = Theme::of(true);
         QApplication::setPalette(dark.palette());
         qApp->setStyleSheet(dark.styleSheet());
     }

@@ -10,12 +10,12 @@
 #include "screens/exam/intrebarile_testului.h"
 #include "screens/exam/result_screen.h"
 #include "screens/exam/test_launcher.h"
-#include "screens/home_shell.h"
+#include "screens/home_shell/home_shell.h"
+#include "shell/root.h"
+#include "shell/velmora_app.h"
 #include "state/app_state.h"
-#include "state/navigator.h"
-#include "state/root.h"
-#include "state/theme.h"
-#include "state/velmora_app.h"
+#include "ui/navigator.h"
+#include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "components/common/derulare_tastatura.h"
 
 #include "components/common/content_page.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

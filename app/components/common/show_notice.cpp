@@ -1,7 +1,7 @@
 #include "components/common/show_notice.h"
 
 #include "api/api_error.h"
-#include "state/notices.h"
+#include "ui/notices.h"
 
 QString errorText(const std::exception& error) {
     if (const auto* api = dynamic_cast<const ApiError*>(&error))

@@ -1,6 +1,6 @@
 #include "components/design/antet_pagina.h"
 
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

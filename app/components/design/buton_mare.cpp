@@ -1,7 +1,7 @@
 #include "components/design/buton_mare.h"
 
 #include "components/design/umbra_rotunjita.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

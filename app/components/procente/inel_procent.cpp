@@ -1,7 +1,7 @@
 #include "components/procente/inel_procent.h"
 
 #include "components/procente/bara_procent.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <cmath>

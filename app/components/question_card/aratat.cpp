@@ -1,4 +1,4 @@
-#include "screens/exam/aratat.h"
+#include "components/question_card/aratat.h"
 
 #include "api/json_readers.h"
 

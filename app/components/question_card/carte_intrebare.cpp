@@ -6,7 +6,7 @@
 #include "components/question_card/eticheta_carte.h"
 #include "components/question_card/poza_marita.h"
 #include "components/question_card/ton_carte.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "components/question_card/eticheta_carte.h"
 
 #include "components/question_card/ton_carte.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 

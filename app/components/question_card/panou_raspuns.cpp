@@ -7,7 +7,7 @@
 #include "components/question_card/taburi_raspuns.h"
 #include "components/question_card/ton_carte.h"
 #include "components/video_youtube/video_grila.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

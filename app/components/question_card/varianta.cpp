@@ -3,7 +3,7 @@
 #include "components/common/eticheta_masurata.h"
 #include "components/design/icon.h"
 #include "components/question_card/ecran_ingust.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

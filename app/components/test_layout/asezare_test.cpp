@@ -11,7 +11,7 @@
 #include "components/test_layout/potrivire_grila.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/test_layout/zona_alba.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "components/question_card/ton_carte.h"
 #include "components/test_layout/zona_alba.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QPainter>

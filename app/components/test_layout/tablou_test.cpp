@@ -1,6 +1,6 @@
 #include "components/test_layout/tablou_test.h"
 
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "components/test_layout/zona_alba.h"
 
 #include "state/app_scope.h"
-#include "state/velmora_app.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -43,7 +43,7 @@ void ZonaAlba::apply() {
         return;
     luminoasa_ = light;
     if (light) {
-        const Theme& theme = VelmoraApp::tema();
+        const Theme& theme = Theme::light();
         setPalette(theme.palette());
         setStyleSheet(theme.styleSheet());
     } else {

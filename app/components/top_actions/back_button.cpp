@@ -1,7 +1,7 @@
 #include "components/top_actions/back_button.h"
 
 #include "components/design/icon.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QToolButton>
 

@@ -5,7 +5,7 @@
 #include "components/design/buton_tema.h"
 #include "components/design/icon.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QPointer>
 #include <QToolButton>

@@ -17,9 +17,9 @@
 #include "screens/account/sessions_screen.h"
 #include "screens/account/text_dialog.h"
 #include "screens/account/totp_dialog.h"
-#include "screens/shell/activity_placeholder.h"
+#include "screens/home_shell/activity_placeholder.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroSignal>

@@ -3,7 +3,7 @@
 #include "components/design/placuta.h"
 #include "components/design/sigla.h"
 #include "screens/auth/road_photo.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -17,7 +17,7 @@
 #include "screens/auth/two_factor_screen.h"
 #include "screens/trial/trial_start_screen.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

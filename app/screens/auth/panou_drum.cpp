@@ -4,7 +4,7 @@
 #include "components/design/placuta.h"
 #include "components/design/sigla.h"
 #include "screens/auth/road_photo.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

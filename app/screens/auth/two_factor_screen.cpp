@@ -8,7 +8,7 @@
 #include "components/top_actions/top_bar.h"
 #include "screens/auth/chip_button.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 #include "api/api_error.h"
 #include "api/wording.h"
 #include "components/common/show_notice.h"
+#include "components/question_card/aratat.h"
 #include "components/question_card/butoane_repere.h"
 #include "components/question_card/repere_raspuns.h"
-#include "screens/exam/aratat.h"
-#include "screens/exam/exam_rules.h"
 #include "screens/exam/result_screen.h"
+#include "screens/running_test/exam_rules.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QBoxLayout>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "api/exam_view.h"
 #include "screens/exam/exam_session.h"
-#include "screens/exam/running_test_screen.h"
+#include "screens/running_test/running_test_screen.h"
 
 // Runs one exam the service has just created or resumed, one question at a time, and replaces
 // itself with the result page when the exam ends: the service says so, the user leaves, the

@@ -2,7 +2,7 @@
 
 #include "api/answer_result.h"
 #include "api/exam_view.h"
-#include "screens/exam/question_session.h"
+#include "screens/running_test/question_session.h"
 
 // What the exam page shows for the current question.
 struct ExamActions : QuestionActions {

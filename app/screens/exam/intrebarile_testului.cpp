@@ -2,12 +2,12 @@
 
 #include "api/api.h"
 #include "api/json_readers.h"
+#include "components/question_card/aratat.h"
 #include "components/test_layout/antet_test.h"
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/exam/aratat.h"
-#include "screens/exam/revizie_intrebari.h"
+#include "screens/running_test/revizie_intrebari.h"
 #include "state/app_scope.h"
 
 #include <QJsonObject>

@@ -14,10 +14,10 @@
 #include "components/top_actions/top_bar.h"
 #include "screens/exam/butoane_capitol.h"
 #include "screens/exam/intrebarile_testului.h"
-#include "screens/exam/result_summary.h"
 #include "screens/exam/test_launcher.h"
+#include "screens/running_test/result_summary.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QBoxLayout>
 #include <QLabel>

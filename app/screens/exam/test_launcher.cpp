@@ -5,9 +5,9 @@
 #include "api/wording.h"
 #include "components/common/show_notice.h"
 #include "screens/exam/exam_screen.h"
-#include "screens/shell/activity_placeholder.h"
+#include "screens/home_shell/activity_placeholder.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QPointer>
 

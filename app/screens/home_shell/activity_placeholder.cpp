@@ -1,4 +1,4 @@
-#include "screens/shell/activity_placeholder.h"
+#include "screens/home_shell/activity_placeholder.h"
 
 #include "components/top_actions/page_top_bar.h"
 #include "screens/placeholder_page.h"

@@ -1,8 +1,8 @@
-#include "screens/shell/categorie_in_meniu.h"
+#include "screens/home_shell/categorie_in_meniu.h"
 
 #include "components/design/icon.h"
-#include "screens/shell/category_menu.h"
-#include "state/theme.h"
+#include "screens/home_shell/category_menu.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 

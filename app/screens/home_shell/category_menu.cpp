@@ -1,4 +1,4 @@
-#include "screens/shell/category_menu.h"
+#include "screens/home_shell/category_menu.h"
 
 #include "state/app_scope.h"
 

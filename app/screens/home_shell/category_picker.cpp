@@ -1,7 +1,7 @@
-#include "screens/shell/category_picker.h"
+#include "screens/home_shell/category_picker.h"
 
 #include "components/design/icon.h"
-#include "screens/shell/category_menu.h"
+#include "screens/home_shell/category_menu.h"
 
 CategoryPicker::CategoryPicker(QWidget* parent)
     : QToolButton(parent) {

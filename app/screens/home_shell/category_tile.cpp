@@ -1,10 +1,10 @@
-#include "screens/shell/category_tile.h"
+#include "screens/home_shell/category_tile.h"
 
 #include "api/category.h"
 #include "components/design/click_through_labels.h"
 #include "components/design/placuta.h"
-#include "screens/shell/shell_rules.h"
-#include "state/theme.h"
+#include "screens/home_shell/shell_rules.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "screens/shell/element_meniu.h"
+#include "screens/home_shell/element_meniu.h"
 
 #include "components/design/icon.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QFocusEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "screens/home_shell.h"
+#include "screens/home_shell/home_shell.h"
 
 #include "components/common/show_notice.h"
 #include "components/design/buton_tema.h"
@@ -7,13 +7,13 @@
 #include "components/top_actions/top_bar.h"
 #include "screens/account/account_screen.h"
 #include "screens/exam/test_launcher.h"
+#include "screens/home_shell/activity_placeholder.h"
+#include "screens/home_shell/category_picker.h"
+#include "screens/home_shell/element_meniu.h"
+#include "screens/home_shell/meniu_lateral.h"
 #include "screens/placeholder_page.h"
-#include "screens/shell/activity_placeholder.h"
-#include "screens/shell/category_picker.h"
-#include "screens/shell/element_meniu.h"
-#include "screens/shell/meniu_lateral.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

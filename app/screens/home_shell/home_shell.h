@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/shell/shell_rules.h"
+#include "screens/home_shell/shell_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "screens/shell/meniu_lateral.h"
+#include "screens/home_shell/meniu_lateral.h"
 
 #include "api/wording.h"
 #include "components/design/icon.h"
 #include "components/design/sigla.h"
-#include "screens/shell/categorie_in_meniu.h"
-#include "screens/shell/shell_rules.h"
-#include "screens/shell/sub_element.h"
+#include "screens/home_shell/categorie_in_meniu.h"
+#include "screens/home_shell/shell_rules.h"
+#include "screens/home_shell/sub_element.h"
 #include "state/app_scope.h"
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

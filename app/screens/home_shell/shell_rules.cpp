@@ -1,4 +1,4 @@
-#include "screens/shell/shell_rules.h"
+#include "screens/home_shell/shell_rules.h"
 
 #include "api/category.h"
 

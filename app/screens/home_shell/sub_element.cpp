@@ -1,6 +1,6 @@
-#include "screens/shell/sub_element.h"
+#include "screens/home_shell/sub_element.h"
 
-#include "state/theme.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 

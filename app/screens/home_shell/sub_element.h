@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/shell/element_meniu.h"
+#include "screens/home_shell/element_meniu.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "screens/exam/exam_rules.h"
+#include "screens/running_test/exam_rules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "screens/exam/exam_top_bar.h"
+#include "screens/running_test/exam_top_bar.h"
 
 #include "components/design/buton_tema.h"
 #include "components/design/icon.h"

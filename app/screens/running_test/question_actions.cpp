@@ -1,4 +1,4 @@
-#include "screens/exam/question_actions.h"
+#include "screens/running_test/question_actions.h"
 
 #include "components/design/icon.h"
 

@@ -1,7 +1,7 @@
-#include "screens/exam/question_session.h"
+#include "screens/running_test/question_session.h"
 
 #include "components/question_card/litere.h"
-#include "screens/exam/exam_rules.h"
+#include "screens/running_test/exam_rules.h"
 
 #include <algorithm>
 

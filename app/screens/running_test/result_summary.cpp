@@ -1,4 +1,4 @@
-#include "screens/exam/result_summary.h"
+#include "screens/running_test/result_summary.h"
 
 #include "api/formatters.h"
 

@@ -1,15 +1,15 @@
-#include "screens/exam/revizie_intrebari.h"
+#include "screens/running_test/revizie_intrebari.h"
 
 #include "components/common/content_page.h"
 #include "components/common/show_notice.h"
+#include "components/question_card/aratat.h"
 #include "components/question_card/carte_intrebare.h"
 #include "components/question_card/litere.h"
 #include "components/question_card/panou_raspuns.h"
 #include "components/question_card/ton_carte.h"
 #include "components/test_layout/antet_test.h"
 #include "components/test_layout/asezare_test.h"
-#include "screens/exam/aratat.h"
-#include "screens/exam/question_actions.h"
+#include "screens/running_test/question_actions.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,7 +1,8 @@
-#include "screens/exam/running_test_screen.h"
+#include "screens/running_test/running_test_screen.h"
 
 #include "components/common/dialogs.h"
 #include "components/common/spinner.h"
+#include "components/question_card/aratat.h"
 #include "components/question_card/carte_intrebare.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/litere.h"
@@ -10,11 +11,10 @@
 #include "components/test_layout/asezare_test.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/exam/aratat.h"
-#include "screens/exam/exam_rules.h"
-#include "screens/exam/exam_top_bar.h"
-#include "screens/exam/question_actions.h"
-#include "screens/exam/question_session.h"
+#include "screens/running_test/exam_rules.h"
+#include "screens/running_test/exam_top_bar.h"
+#include "screens/running_test/question_actions.h"
+#include "screens/running_test/question_session.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "components/test_layout/celula_tablou.h"
 #include "components/test_layout/stare_intrebare.h"
-#include "screens/exam/clock.h"
+#include "state/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -6,10 +6,10 @@
 #include "api/json_readers.h"
 #include "api/wording.h"
 #include "components/common/show_notice.h"
-#include "screens/exam/question_actions.h"
+#include "screens/running_test/question_actions.h"
 #include "screens/trial/trial_result_screen.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/exam/running_test_screen.h"
+#include "screens/running_test/running_test_screen.h"
 #include "screens/trial/trial_session.h"
 
 #include <QJsonObject>

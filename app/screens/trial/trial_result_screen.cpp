@@ -11,10 +11,10 @@
 #include "components/procente/inel_procent.h"
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/exam/result_summary.h"
+#include "screens/running_test/result_summary.h"
 #include "screens/trial/trial_review_screen.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "screens/trial/trial_review_screen.h"
 
 #include "components/design/buton_tema.h"
+#include "components/question_card/aratat.h"
 #include "components/test_layout/antet_test.h"
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/exam/aratat.h"
-#include "screens/exam/revizie_intrebari.h"
+#include "screens/running_test/revizie_intrebari.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/exam/question_session.h"
+#include "screens/running_test/question_session.h"
 
 #include <QHash>
 #include <QJsonObject>

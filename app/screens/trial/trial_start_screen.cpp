@@ -11,7 +11,7 @@
 #include "components/top_actions/top_bar.h"
 #include "screens/trial/trial_exam_screen.h"
 #include "state/app_scope.h"
-#include "state/navigator.h"
+#include "ui/navigator.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -7,9 +7,9 @@
 #include "components/test_layout/zona_alba.h"
 #include "components/video_youtube/video_grila.h"
 #include "dark_app_theme.h"
+#include "shell/velmora_app.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
-#include "state/velmora_app.h"
 
 #include <QApplication>
 #include <QLabel>

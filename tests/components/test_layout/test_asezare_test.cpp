@@ -9,9 +9,9 @@
 #include "components/test_layout/tablou_test.h"
 #include "components/test_layout/zona_alba.h"
 #include "dark_app_theme.h"
+#include "shell/velmora_app.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
-#include "state/velmora_app.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -412,8 +412,7 @@ void TestAsezareTest::lightZoneOnlyInMixedMode() {
     state.notify();
     QVERIFY(zone->luminoasa());
     QVERIFY(!ZonaAlba::intunecat(inside));
-    QCOMPARE(inside->palette().color(QPalette::WindowText).rgba(),
-             VelmoraApp::tema().scheme().onSurface.rgba());
+    QCOMPARE(inside->palette().color(QPalette::WindowText).rgba(), Theme::light().scheme().onSurface.rgba());
     QVERIFY(ZonaAlba::intunecat(&window));
 
     state.tema = AppState::kTemaIntunecat;

@@ -316,8 +316,8 @@ private Q_SLOTS:
 
     void deleteIconInTheThemesErrorColour() {
         const DarkAppTheme dark;
-        const QColor error = VelmoraApp::theme(true).scheme().error;
-        QVERIFY(error != VelmoraApp::theme(false).scheme().error);
+        const QColor error = Theme::of(true).scheme().error;
+        QVERIFY(error != Theme::of(false).scheme().error);
         auto c = openPasswordless();
         QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
         QCOMPARE(iconInk(c->row("deleteAccount")).name(), error.name());

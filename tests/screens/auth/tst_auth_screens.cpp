@@ -12,7 +12,7 @@
 #include "screens/auth/two_factor_screen.h"
 #include "screens/trial/trial_start_screen.h"
 #include "server_process.h"
-#include "state/root_branch.h"
+#include "shell/root_branch.h"
 #include "totp.h"
 #include "velmora_url_launcher_plugin.h"
 

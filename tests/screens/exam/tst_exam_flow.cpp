@@ -11,8 +11,8 @@
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/intrebarile_testului.h"
 #include "screens/exam/result_screen.h"
-#include "screens/exam/revizie_intrebari.h"
 #include "screens/exam/test_launcher.h"
+#include "screens/running_test/revizie_intrebari.h"
 #include "server_process.h"
 #include "user_input.h"
 

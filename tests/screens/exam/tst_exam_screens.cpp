@@ -1,7 +1,7 @@
 #include "api/exam_view.h"
-#include "screens/exam/exam_rules.h"
 #include "screens/exam/exam_session.h"
-#include "screens/exam/result_summary.h"
+#include "screens/running_test/exam_rules.h"
+#include "screens/running_test/result_summary.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "client_window.h"
 #include "components/question_card/litere.h"
 #include "components/test_layout/tablou_test.h"
-#include "screens/exam/revizie_intrebari.h"
+#include "screens/running_test/revizie_intrebari.h"
 #include "screens/trial/trial_exam_screen.h"
 #include "screens/trial/trial_result_screen.h"
 #include "screens/trial/trial_review_screen.h"
