@@ -42,11 +42,11 @@ ContentPage::ContentPage(QWidget* parent, int maxWidth, QMargins padding, bool s
     animation_.setEasingCurve(easeOut());
     connect(&animation_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
-    DerulareTastatura::inregistreaza(this);
+    DerulareTastatura::registerPage(this);
 }
 
 ContentPage::~ContentPage() {
-    DerulareTastatura::scoate(this);
+    DerulareTastatura::unregisterPage(this);
 }
 
 void ContentPage::addWidget(QWidget* child, int stretch, Qt::Alignment alignment) {

@@ -60,14 +60,14 @@ DerulareTastatura& DerulareTastatura::instance() {
     return *self;
 }
 
-void DerulareTastatura::inregistreaza(ContentPage* page) {
+void DerulareTastatura::registerPage(ContentPage* page) {
     DerulareTastatura& self = instance();
     self.pages_.removeAll(page);
     self.pages_.append(page);
     actiuni();
 }
 
-void DerulareTastatura::scoate(ContentPage* page) {
+void DerulareTastatura::unregisterPage(ContentPage* page) {
     instance().pages_.removeAll(page);
 }
 
@@ -137,11 +137,11 @@ int DerulareTastatura::pickPage(const QList<Candidate>& pages) {
 bool DerulareTastatura::eventFilter(QObject* watched, QEvent* event) {
     // Every hardware key reaches its window first; handling it there sees each key once.
     if (event->type() == QEvent::KeyPress && watched->isWindowType())
-        return tasta(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
+        return handleKey(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
     return false;
 }
 
-bool DerulareTastatura::tasta(QWindow* window, QKeyEvent* event) {
+bool DerulareTastatura::handleKey(QWindow* window, QKeyEvent* event) {
     if (QApplication::activePopupWidget())
         return false;
     const int key = event->key();
@@ -149,10 +149,10 @@ bool DerulareTastatura::tasta(QWindow* window, QKeyEvent* event) {
     if (field != TextField::None && !scrollsFromTextField(key, field == TextField::MultiLine))
         return false;
     const std::optional<TipDerulare> kind = kindForKey(key);
-    return kind && deruleaza(window, *kind);
+    return kind && scroll(window, *kind);
 }
 
-ContentPage* DerulareTastatura::paginaVizibila(QWindow* window) const {
+ContentPage* DerulareTastatura::visiblePage(QWindow* window) const {
     QList<Candidate> candidates;
     QList<ContentPage*> live;
     for (const QPointer<ContentPage>& page : pages_) {
@@ -165,8 +165,8 @@ ContentPage* DerulareTastatura::paginaVizibila(QWindow* window) const {
     return index < 0 ? nullptr : live[index];
 }
 
-bool DerulareTastatura::deruleaza(QWindow* window, TipDerulare kind) {
-    ContentPage* page = paginaVizibila(window);
+bool DerulareTastatura::scroll(QWindow* window, TipDerulare kind) {
+    ContentPage* page = visiblePage(window);
     if (!page)
         return false;
     const QScrollBar* bar = page->verticalScrollBar();

@@ -48,12 +48,12 @@ private:
 
     using QObject::QObject;
     static DerulareTastatura& instance();
-    static void inregistreaza(ContentPage* page);
-    static void scoate(ContentPage* page);
+    static void registerPage(ContentPage* page);
+    static void unregisterPage(ContentPage* page);
 
-    bool tasta(QWindow* window, QKeyEvent* event);
-    ContentPage* paginaVizibila(QWindow* window) const;
-    bool deruleaza(QWindow* window, TipDerulare kind);
+    bool handleKey(QWindow* window, QKeyEvent* event);
+    ContentPage* visiblePage(QWindow* window) const;
+    bool scroll(QWindow* window, TipDerulare kind);
 
     QList<QPointer<ContentPage>> pages_;
     bool installed_ = false;

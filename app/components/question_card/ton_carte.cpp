@@ -6,7 +6,7 @@
 
 TonCarte TonCarte::of(const QWidget* widget) {
     // The palette is not reliable inside a light zone under the app's dark stylesheet.
-    return TonCarte{ZonaAlba::intunecat(widget)};
+    return TonCarte{ZonaAlba::isDark(widget)};
 }
 
 QColor TonCarte::mix(const QColor& a, const QColor& b, qreal t) {

@@ -2,7 +2,7 @@
 
 #include "components/common/eticheta_masurata.h"
 #include "components/question_card/ton_carte.h"
-#include "components/test_layout/eticheta_limitata.h"
+#include "components/test_layout/clamped_label.h"
 #include "components/test_layout/zona_alba.h"
 #include "ui/theme.h"
 
@@ -18,7 +18,7 @@ QString css(const QColor& colour, const QString& rest) {
 
 } // namespace
 
-AntetTest::AntetTest(const QString& titlu, const QString& subtitlu, const std::optional<QString>& descriere,
+AntetTest::AntetTest(const QString& title, const QString& subtitle, const std::optional<QString>& description,
                      QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("antetTest"));
@@ -33,9 +33,9 @@ AntetTest::AntetTest(const QString& titlu, const QString& subtitlu, const std::o
     subtitle_ = new EtichetaMasurata({}, this);
     subtitle_->setObjectName(QStringLiteral("antetSubtitlu"));
     subtitle_->setWordWrap(true);
-    line_ = new EtichetaLimitata(1, 1.3, this);
+    line_ = new ClampedLabel(1, 1.3, this);
     line_->setObjectName(QStringLiteral("antetRand"));
-    description_ = new EtichetaLimitata(2, 1.4, this);
+    description_ = new ClampedLabel(2, 1.4, this);
     description_->setObjectName(QStringLiteral("antetDescriere"));
 
     underTitle_ = new QSpacerItem(0, 2, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -46,25 +46,25 @@ AntetTest::AntetTest(const QString& titlu, const QString& subtitlu, const std::o
     column->addWidget(line_);
     column->addItem(aboveDescription_);
     column->addWidget(description_);
-    setTexte(titlu, subtitlu, descriere);
+    setTexts(title, subtitle, description);
 }
 
-void AntetTest::setTexte(const QString& titlu, const QString& subtitlu,
-                         const std::optional<QString>& descriere) {
-    titlu_ = titlu;
-    subtitlu_ = subtitlu;
-    descriere_ = descriere;
-    title_->setText(titlu);
-    subtitle_->setText(subtitlu);
-    description_->setText(descriere.value_or(QString()));
-    description_->setVisible(descriere.has_value());
+void AntetTest::setTexts(const QString& title, const QString& subtitle,
+                         const std::optional<QString>& description) {
+    titleText_ = title;
+    subtitleText_ = subtitle;
+    descriptionText_ = description;
+    title_->setText(title);
+    subtitle_->setText(subtitle);
+    description_->setText(description.value_or(QString()));
+    description_->setVisible(description.has_value());
     render();
 }
 
-void AntetTest::setIngust(bool ingust) {
-    if (ingust == ingust_)
+void AntetTest::setNarrow(bool narrow) {
+    if (narrow == narrow_)
         return;
-    ingust_ = ingust;
+    narrow_ = narrow;
     render();
 }
 
@@ -77,18 +77,18 @@ void AntetTest::changeEvent(QEvent* event) {
 void AntetTest::render() {
     rendering_ = true;
     // The card palette for the theme the header is shown in.
-    const TonCarte ton{ZonaAlba::intunecat(this)};
-    title_->setVisible(!ingust_);
-    subtitle_->setVisible(!ingust_);
-    line_->setVisible(ingust_);
-    underTitle_->changeSize(0, ingust_ ? 0 : 2, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    const bool described = descriere_.has_value();
-    aboveDescription_->changeSize(0, described && !ingust_ ? 6 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    const TonCarte tone{ZonaAlba::isDark(this)};
+    title_->setVisible(!narrow_);
+    subtitle_->setVisible(!narrow_);
+    line_->setVisible(narrow_);
+    underTitle_->changeSize(0, narrow_ ? 0 : 2, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    const bool described = descriptionText_.has_value();
+    aboveDescription_->changeSize(0, described && !narrow_ ? 6 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
 
     title_->setStyleSheet(
-        css(ton.text(), QStringLiteral("font-family: \"%1\"; font-weight: 700; font-size: 24px;")
-                            .arg(Theme::kHeadingFamily)));
-    subtitle_->setStyleSheet(css(ton.muted(), QStringLiteral("font-size: 15px;")));
+        css(tone.text(), QStringLiteral("font-family: \"%1\"; font-weight: 700; font-size: 24px;")
+                             .arg(Theme::kHeadingFamily)));
+    subtitle_->setStyleSheet(css(tone.muted(), QStringLiteral("font-size: 15px;")));
 
     // Narrow: the title in bold, then " · " and the subtitle, muted, on one line.
     QFont lineFont(Theme::kBodyFamily);
@@ -96,20 +96,20 @@ void AntetTest::render() {
     line_->setFont(lineFont);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    bold.setForeground(ton.text());
+    bold.setForeground(tone.text());
     QTextCharFormat muted;
-    muted.setForeground(ton.muted());
-    const QString text = titlu_ + QStringLiteral(" · ") + subtitlu_;
-    line_->setText(
-        text, {{0, int(titlu_.size()), bold}, {int(titlu_.size()), int(text.size() - titlu_.size()), muted}});
+    muted.setForeground(tone.muted());
+    const QString text = titleText_ + QStringLiteral(" · ") + subtitleText_;
+    line_->setText(text, {{0, int(titleText_.size()), bold},
+                          {int(titleText_.size()), int(text.size() - titleText_.size()), muted}});
 
     // The description: at most 2 lines wide, 3 narrow.
-    description_->setMaxLinii(ingust_ ? 3 : 2, ingust_ ? 1.3 : 1.4);
+    description_->setMaxLines(narrow_ ? 3 : 2, narrow_ ? 1.3 : 1.4);
     QFont descriptionFont(Theme::kBodyFamily);
-    descriptionFont.setPixelSize(ingust_ ? 13 : 15);
+    descriptionFont.setPixelSize(narrow_ ? 13 : 15);
     description_->setFont(descriptionFont);
     QPalette palette = description_->palette();
-    palette.setColor(QPalette::WindowText, ton.muted());
+    palette.setColor(QPalette::WindowText, tone.muted());
     description_->setPalette(palette);
     layout()->invalidate();
     rendering_ = false;

@@ -5,7 +5,7 @@
 
 class QLabel;
 class QSpacerItem;
-class EtichetaLimitata;
+class ClampedLabel;
 
 // The header of a question page: title, subtitle and an optional description. Wide: stacked;
 // narrow: "title · subtitle" on one line with the description under it.
@@ -13,13 +13,13 @@ class AntetTest : public QWidget {
     Q_OBJECT
 
 public:
-    AntetTest(const QString& titlu, const QString& subtitlu, const std::optional<QString>& descriere,
+    AntetTest(const QString& title, const QString& subtitle, const std::optional<QString>& description,
               QWidget* parent = nullptr);
 
     // Shows other texts in the same header, as a page moving on does.
-    void setTexte(const QString& titlu, const QString& subtitlu, const std::optional<QString>& descriere);
-    void setIngust(bool ingust);
-    bool ingust() const { return ingust_; }
+    void setTexts(const QString& title, const QString& subtitle, const std::optional<QString>& description);
+    void setNarrow(bool narrow);
+    bool narrow() const { return narrow_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -27,14 +27,14 @@ protected:
 private:
     void render();
 
-    QString titlu_;
-    QString subtitlu_;
-    std::optional<QString> descriere_;
-    bool ingust_ = false;
+    QString titleText_;
+    QString subtitleText_;
+    std::optional<QString> descriptionText_;
+    bool narrow_ = false;
     QLabel* title_;
     QLabel* subtitle_;
-    EtichetaLimitata* line_;
-    EtichetaLimitata* description_;
+    ClampedLabel* line_;
+    ClampedLabel* description_;
     QSpacerItem* underTitle_;
     QSpacerItem* aboveDescription_;
     bool rendering_ = false;

@@ -2,13 +2,13 @@
 
 #include "components/common/content_page.h"
 #include "components/question_card/poza_marita.h"
-#include "components/test_layout/actiuni_navigare.h"
 #include "components/test_layout/antet_test.h"
 #include "components/test_layout/bara_inainte_inapoi.h"
 #include "components/test_layout/casuta.h"
-#include "components/test_layout/dialog_intrebari.h"
 #include "components/test_layout/grila_numere.h"
+#include "components/test_layout/navigation_targets.h"
 #include "components/test_layout/potrivire_grila.h"
+#include "components/test_layout/questions_dialog.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/test_layout/zona_alba.h"
 #include "ui/theme.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kGrilaMax = 150;
+constexpr int kGridMaxHeight = 150;
 
 // A holder of one widget that takes its limits, so it can be refilled in place.
 QWidget* slot() {
@@ -41,7 +41,7 @@ QWidget* inSlot(const QWidget* holder) {
 }
 
 // Puts the widget in the holder; one it replaces is dropped once the current event is over.
-void puneIn(QWidget* holder, QWidget* widget) {
+void putIn(QWidget* holder, QWidget* widget) {
     QWidget* old = inSlot(holder);
     if (old == widget)
         return;
@@ -57,21 +57,21 @@ void puneIn(QWidget* holder, QWidget* widget) {
 }
 
 // The number grid in a scroll area exactly as high as the grid, up to a limit.
-class DerulareGrila : public QScrollArea {
+class GridScroll : public QScrollArea {
 public:
-    explicit DerulareGrila(GrilaNumere* grila)
-        : grila_(grila) {
+    explicit GridScroll(GrilaNumere* grid)
+        : grid_(grid) {
         setObjectName(QStringLiteral("derulareGrila"));
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFrameShape(QFrame::NoFrame);
-        setWidget(grila);
+        setWidget(grid);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setFixedHeight(Casuta::kSize);
     }
 
     void fit() {
-        const int height = qMin(kGrilaMax, grila_->heightForWidth(viewport()->width()));
+        const int height = qMin(kGridMaxHeight, grid_->heightForWidth(viewport()->width()));
         if (height != this->height())
             setFixedHeight(height);
     }
@@ -83,28 +83,28 @@ protected:
     }
 
 private:
-    GrilaNumere* grila_;
+    GrilaNumere* grid_;
 };
 
 // The wide navigation block; in the light zone of the "mixt" mode it sits on a white box.
-class CutieNavigare : public QWidget {
+class NavigationBox : public QWidget {
 public:
-    CutieNavigare() {
+    NavigationBox() {
         setObjectName(QStringLiteral("cutieNavigare"));
         auto* layout = new QVBoxLayout(this);
         layout->setSpacing(0);
-        setAlba(false);
+        setWhite(false);
     }
 
-    void setAlba(bool alba) {
-        alba_ = alba;
-        layout()->setContentsMargins(alba ? QMargins(14, 14, 14, 14) : QMargins());
+    void setWhite(bool white) {
+        white_ = white;
+        layout()->setContentsMargins(white ? QMargins(14, 14, 14, 14) : QMargins());
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!alba_)
+        if (!white_)
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -114,7 +114,7 @@ protected:
     }
 
 private:
-    bool alba_ = false;
+    bool white_ = false;
 };
 
 } // namespace
@@ -128,106 +128,106 @@ AsezareTest::AsezareTest(QWidget* parent)
     layout->setSpacing(0);
 }
 
-qreal AsezareTest::disponibilLat(qreal inaltimeOferita, bool cuPoza) {
+qreal AsezareTest::wideAvailable(qreal offeredHeight, bool withPicture) {
     // The page's top and bottom padding, and the header row with the gap under it.
-    return inaltimeOferita - (18 + 28) - (cuPoza ? 0 : 96 + 14);
+    return offeredHeight - (18 + 28) - (withPicture ? 0 : 96 + 14);
 }
 
-qreal AsezareTest::disponibilIngust(qreal inaltimeOferita, qreal insetJos) {
+qreal AsezareTest::narrowAvailable(qreal offeredHeight, qreal bottomInset) {
     // The bottom bar and the page's vertical padding.
-    return inaltimeOferita - 64 - insetJos - 20;
+    return offeredHeight - 64 - bottomInset - 20;
 }
 
-void AsezareTest::aseaza(Intrari intrari) {
-    const bool newKey = !construita_ || intrari.cheie != cheie_;
-    intrari_ = std::move(intrari);
-    cheie_ = intrari_.cheie;
-    pozaMarita_->setFlags({kImagineaIntai, kImagineaIntai && intrari_.carteCuPoza});
-    if (!construita_ || formaDorita() != forma_)
-        construieste();
+void AsezareTest::setInputs(Inputs inputs) {
+    const bool newKey = !built_ || inputs.key != key_;
+    inputs_ = std::move(inputs);
+    key_ = inputs_.key;
+    pozaMarita_->setFlags({kImageFirst, kImageFirst && inputs_.cardHasPicture});
+    if (!built_ || wantedShape() != shape_)
+        build();
     else
-        umple();
+        fillSlots();
     if (newKey)
-        p_.pagina->verticalScrollBar()->setValue(0);
+        p_.page->verticalScrollBar()->setValue(0);
 }
 
-AsezareTest::Forma AsezareTest::formaDorita() const {
-    return {esteIngusta(width()), kImagineaIntai && intrari_.carteCuPoza, intrari_.tablou != nullptr};
+AsezareTest::Shape AsezareTest::wantedShape() const {
+    return {isNarrow(width()), kImageFirst && inputs_.cardHasPicture, inputs_.board != nullptr};
 }
 
 void AsezareTest::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!construita_)
+    if (!built_)
         return;
-    if (formaDorita() != forma_)
-        construieste();
+    if (wantedShape() != shape_)
+        build();
     else
-        potriveste();
+        fitHeight();
 }
 
-void AsezareTest::construieste() {
-    if (construita_) {
-        elibereaza(p_);
-        p_.radacina->hide();
+void AsezareTest::build() {
+    if (built_) {
+        release(p_);
+        p_.root->hide();
     }
-    forma_ = formaDorita();
-    construita_ = true;
-    Parti& pastrate = aranjamente_[indice(forma_)];
-    if (!pastrate.radacina) {
+    shape_ = wantedShape();
+    built_ = true;
+    Parts& kept = arrangements_[arrangementIndex(shape_)];
+    if (!kept.root) {
         p_ = {};
-        if (forma_.ingusta)
-            construiesteIngust();
+        if (shape_.narrow)
+            buildNarrow();
         else
-            construiesteLat();
-        layout()->addWidget(p_.radacina);
-        pastrate = p_;
+            buildWide();
+        layout()->addWidget(p_.root);
+        kept = p_;
     }
-    p_ = pastrate;
-    p_.radacina->show();
-    umple();
+    p_ = kept;
+    p_.root->show();
+    fillSlots();
 }
 
 // Empties the slots of an arrangement that is left: the given widgets come back to the layout,
 // hidden; those of earlier questions are dropped.
-void AsezareTest::elibereaza(const Parti& parti) {
-    const QList<QWidget*> date{intrari_.antet, intrari_.tablou, intrari_.carte, intrari_.panou};
-    for (QWidget* slot : {parti.slotAntet, parti.slotTablou, parti.slotCarte, parti.slotPanou}) {
+void AsezareTest::release(const Parts& parts) {
+    const QList<QWidget*> given{inputs_.header, inputs_.board, inputs_.card, inputs_.panel};
+    for (QWidget* slot : {parts.headerSlot, parts.boardSlot, parts.cardSlot, parts.panelSlot}) {
         QWidget* held = slot ? inSlot(slot) : nullptr;
         if (!held)
             continue;
         slot->layout()->removeWidget(held);
         held->hide();
         held->setParent(this);
-        if (!date.contains(held))
+        if (!given.contains(held))
             held->deleteLater();
     }
 }
 
-void AsezareTest::construiesteLat() {
-    p_.pagina = new ContentPage(nullptr, 1320, QMargins(20, 18, 20, 28), false);
-    p_.slotAntet = forma_.cuPoza ? nullptr : slot();
-    p_.slotTablou = forma_.tablou ? slot() : nullptr;
-    if (p_.slotAntet) {
+void AsezareTest::buildWide() {
+    p_.page = new ContentPage(nullptr, 1320, QMargins(20, 18, 20, 28), false);
+    p_.headerSlot = shape_.withPicture ? nullptr : slot();
+    p_.boardSlot = shape_.board ? slot() : nullptr;
+    if (p_.headerSlot) {
         auto* header = new QWidget;
         header->setObjectName(QStringLiteral("randAntet"));
         header->setFixedHeight(96);
         auto* row = new QHBoxLayout(header);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(p_.slotAntet, 1, Qt::AlignTop);
-        if (p_.slotTablou) {
+        row->addWidget(p_.headerSlot, 1, Qt::AlignTop);
+        if (p_.boardSlot) {
             row->addSpacing(20);
             // The slot sizes itself from its content, so the fixed width goes on a box around it.
             auto* box = new QWidget;
-            box->setFixedWidth(kLatimeColoana);
+            box->setFixedWidth(kColumnWidth);
             auto* column = new QVBoxLayout(box);
             column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(p_.slotTablou);
+            column->addWidget(p_.boardSlot);
             column->addStretch();
             row->addWidget(box);
         }
-        p_.pagina->addWidget(header);
-        p_.pagina->addSpacing(14);
+        p_.page->addWidget(header);
+        p_.page->addSpacing(14);
     }
 
     auto* columns = new QWidget;
@@ -237,94 +237,94 @@ void AsezareTest::construiesteLat() {
 
     auto* left = new QWidget;
     left->setObjectName(QStringLiteral("coloanaCarte"));
-    p_.potrivire = new PotrivireGrila(left, 0, true);
-    p_.slotCarte = slot();
-    p_.potrivire->addWidget(new ZonaAlba(p_.slotCarte));
+    p_.cardFit = new PotrivireGrila(left, 0, true);
+    p_.cardSlot = slot();
+    p_.cardFit->addWidget(new ZonaAlba(p_.cardSlot));
     row->addWidget(left, 1, Qt::AlignTop);
 
-    p_.coloanaDreapta = new QWidget;
-    p_.coloanaDreapta->setObjectName(QStringLiteral("coloanaDreapta"));
-    p_.coloanaDreapta->setFixedWidth(kLatimeColoana);
-    auto* right = new QVBoxLayout(p_.coloanaDreapta);
+    p_.rightColumn = new QWidget;
+    p_.rightColumn->setObjectName(QStringLiteral("coloanaDreapta"));
+    p_.rightColumn->setFixedWidth(kColumnWidth);
+    auto* right = new QVBoxLayout(p_.rightColumn);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    if (forma_.cuPoza && p_.slotTablou) {
-        right->addWidget(p_.slotTablou);
+    if (shape_.withPicture && p_.boardSlot) {
+        right->addWidget(p_.boardSlot);
         right->addSpacing(12);
     }
-    p_.slotPanou = slot();
-    p_.zonaPanou = new ZonaAlba(p_.slotPanou);
-    right->addWidget(p_.zonaPanou, 0, Qt::AlignTop);
+    p_.panelSlot = slot();
+    p_.panelZone = new ZonaAlba(p_.panelSlot);
+    right->addWidget(p_.panelZone, 0, Qt::AlignTop);
     right->addSpacing(12);
-    right->addWidget(navigareLata());
-    row->addWidget(p_.coloanaDreapta, 0, Qt::AlignTop);
+    right->addWidget(wideNavigation());
+    row->addWidget(p_.rightColumn, 0, Qt::AlignTop);
 
-    p_.pagina->addWidget(columns);
-    p_.radacina = p_.pagina;
+    p_.page->addWidget(columns);
+    p_.root = p_.page;
 }
 
-QWidget* AsezareTest::navigareLata() {
-    auto* box = new CutieNavigare;
-    p_.bara = new BaraInainteInapoi({}, nullptr, false, box);
-    p_.grila = new GrilaNumere(0, 0, {}, {});
-    box->layout()->addWidget(p_.bara);
+QWidget* AsezareTest::wideNavigation() {
+    auto* box = new NavigationBox;
+    p_.bar = new BaraInainteInapoi({}, nullptr, false, box);
+    p_.grid = new GrilaNumere(0, 0, {}, {});
+    box->layout()->addWidget(p_.bar);
     static_cast<QVBoxLayout*>(box->layout())->addSpacing(14);
-    p_.derulareGrila = new DerulareGrila(p_.grila);
-    box->layout()->addWidget(p_.derulareGrila);
+    p_.gridScroll = new GridScroll(p_.grid);
+    box->layout()->addWidget(p_.gridScroll);
     auto* zone = new ZonaAlba(box);
-    connect(zone, &ZonaAlba::schimbata, box,
-            [box](bool light) { static_cast<CutieNavigare*>(box)->setAlba(light); });
+    connect(zone, &ZonaAlba::changed, box,
+            [box](bool light) { static_cast<NavigationBox*>(box)->setWhite(light); });
     return zone;
 }
 
-void AsezareTest::construiesteIngust() {
+void AsezareTest::buildNarrow() {
     auto* arrangement = new QWidget;
     arrangement->setObjectName(QStringLiteral("asezareIngusta"));
     auto* outer = new QVBoxLayout(arrangement);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    p_.pagina = new ContentPage(nullptr, 760, QMargins(12, 10, 12, 10), false);
+    p_.page = new ContentPage(nullptr, 760, QMargins(12, 10, 12, 10), false);
     auto* host = new QWidget;
     host->setObjectName(QStringLiteral("coloanaCarte"));
-    p_.potrivire = new PotrivireGrila(host, 0, false);
+    p_.cardFit = new PotrivireGrila(host, 0, false);
     auto* column = new QWidget;
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     // The column grows no further than its parts: the card decides how tall it may get.
     stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    p_.slotAntet = forma_.cuPoza ? nullptr : slot();
-    if (p_.slotAntet) {
-        stack->addWidget(p_.slotAntet);
+    p_.headerSlot = shape_.withPicture ? nullptr : slot();
+    if (p_.headerSlot) {
+        stack->addWidget(p_.headerSlot);
         stack->addSpacing(6);
     }
-    p_.slotTablou = forma_.tablou ? slot() : nullptr;
-    if (p_.slotTablou) {
-        stack->addWidget(p_.slotTablou);
+    p_.boardSlot = shape_.board ? slot() : nullptr;
+    if (p_.boardSlot) {
+        stack->addWidget(p_.boardSlot);
         stack->addSpacing(8);
     }
-    p_.slotCarte = slot();
-    stack->addWidget(new ZonaAlba(p_.slotCarte), 1);
-    p_.potrivire->addWidget(column);
-    p_.pagina->addWidget(host);
-    p_.pagina->addSpacing(14);
-    p_.slotPanou = slot();
-    p_.zonaPanou = new ZonaAlba(p_.slotPanou);
-    p_.pagina->addWidget(p_.zonaPanou);
-    outer->addWidget(p_.pagina, 1);
+    p_.cardSlot = slot();
+    stack->addWidget(new ZonaAlba(p_.cardSlot), 1);
+    p_.cardFit->addWidget(column);
+    p_.page->addWidget(host);
+    p_.page->addSpacing(14);
+    p_.panelSlot = slot();
+    p_.panelZone = new ZonaAlba(p_.panelSlot);
+    p_.page->addWidget(p_.panelZone);
+    outer->addWidget(p_.page, 1);
 
-    p_.mijloc = new QPushButton;
-    p_.mijloc->setObjectName(QStringLiteral("intrebarile"));
-    p_.mijloc->setProperty("variant", QStringLiteral("text"));
-    p_.mijloc->setStyleSheet(
+    p_.middle = new QPushButton;
+    p_.middle->setObjectName(QStringLiteral("intrebarile"));
+    p_.middle->setProperty("variant", QStringLiteral("text"));
+    p_.middle->setStyleSheet(
         QStringLiteral("QPushButton { font-family: \"%1\"; font-weight: 700; font-size: 17px; "
                        "padding: 0px 6px; }")
             .arg(Theme::kHeadingFamily));
-    p_.mijloc->setFixedHeight(46);
-    p_.mijloc->setAutoDefault(false);
-    connect(p_.mijloc, &QPushButton::clicked, this, [this] { arataIntrebarile(); });
-    p_.bara = new BaraInainteInapoi({}, p_.mijloc, true);
+    p_.middle->setFixedHeight(46);
+    p_.middle->setAutoDefault(false);
+    connect(p_.middle, &QPushButton::clicked, this, [this] { showQuestions(); });
+    p_.bar = new BaraInainteInapoi({}, p_.middle, true);
 
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("baraJos"));
@@ -332,103 +332,103 @@ void AsezareTest::construiesteIngust() {
     bar->setAutoFillBackground(true);
     auto* barLayout = new QVBoxLayout(bar);
     barLayout->setContentsMargins(8, 8, 8, 8);
-    barLayout->addWidget(p_.bara);
+    barLayout->addWidget(p_.bar);
     outer->addWidget(new ZonaAlba(bar));
-    p_.radacina = arrangement;
+    p_.root = arrangement;
 }
 
-void AsezareTest::umple() {
-    const bool compact = forma_.ingusta && forma_.cuPoza;
-    if (intrari_.antet)
-        intrari_.antet->setIngust(forma_.ingusta);
-    if (intrari_.tablou)
-        intrari_.tablou->setForma(forma_.ingusta, compact);
+void AsezareTest::fillSlots() {
+    const bool compact = shape_.narrow && shape_.withPicture;
+    if (inputs_.header)
+        inputs_.header->setNarrow(shape_.narrow);
+    if (inputs_.board)
+        inputs_.board->setShape(shape_.narrow, compact);
 
     // The header is not shown with a picture; it stays with the layout until replaced.
-    if (antetAscuns_ && antetAscuns_ != intrari_.antet) {
-        antetAscuns_->deleteLater();
-        antetAscuns_ = nullptr;
+    if (hiddenHeader_ && hiddenHeader_ != inputs_.header) {
+        hiddenHeader_->deleteLater();
+        hiddenHeader_ = nullptr;
     }
-    if (p_.slotAntet) {
-        puneIn(p_.slotAntet, intrari_.antet);
-    } else if (intrari_.antet) {
-        intrari_.antet->hide();
-        intrari_.antet->setParent(this);
-        antetAscuns_ = intrari_.antet;
+    if (p_.headerSlot) {
+        putIn(p_.headerSlot, inputs_.header);
+    } else if (inputs_.header) {
+        inputs_.header->hide();
+        inputs_.header->setParent(this);
+        hiddenHeader_ = inputs_.header;
     }
-    if (p_.slotTablou)
-        puneIn(p_.slotTablou, intrari_.tablou);
-    puneIn(p_.slotCarte, intrari_.carte);
-    puneIn(p_.slotPanou, intrari_.panou);
-    actualizeazaNavigare();
-    potriveste();
+    if (p_.boardSlot)
+        putIn(p_.boardSlot, inputs_.board);
+    putIn(p_.cardSlot, inputs_.card);
+    putIn(p_.panelSlot, inputs_.panel);
+    updateNavigation();
+    fitHeight();
 }
 
-void AsezareTest::potriveste() {
+void AsezareTest::fitHeight() {
     const qreal offered = height();
-    if (forma_.ingusta) {
-        p_.potrivire->setDisponibil(disponibilIngust(offered));
+    if (shape_.narrow) {
+        p_.cardFit->setAvailableHeight(narrowAvailable(offered));
         return;
     }
-    const qreal available = disponibilLat(offered, forma_.cuPoza);
-    const bool fits = incapeLat(available);
-    p_.potrivire->setDisponibil(fits ? available : 0);
+    const qreal available = wideAvailable(offered, shape_.withPicture);
+    const bool fits = wideFits(available);
+    p_.cardFit->setAvailableHeight(fits ? available : 0);
     if (fits) {
-        p_.coloanaDreapta->setFixedHeight(int(std::floor(available)));
+        p_.rightColumn->setFixedHeight(int(std::floor(available)));
     } else {
-        p_.coloanaDreapta->setMinimumHeight(0);
-        p_.coloanaDreapta->setMaximumHeight(QWIDGETSIZE_MAX);
+        p_.rightColumn->setMinimumHeight(0);
+        p_.rightColumn->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     // On a tall window the panel takes the height the navigation leaves.
-    auto* right = static_cast<QVBoxLayout*>(p_.coloanaDreapta->layout());
-    right->setStretchFactor(p_.zonaPanou, fits ? 1 : 0);
-    right->setAlignment(p_.zonaPanou, fits ? Qt::Alignment() : Qt::AlignTop);
+    auto* right = static_cast<QVBoxLayout*>(p_.rightColumn->layout());
+    right->setStretchFactor(p_.panelZone, fits ? 1 : 0);
+    right->setAlignment(p_.panelZone, fits ? Qt::Alignment() : Qt::AlignTop);
 }
 
-void AsezareTest::actualizeazaNavigare() {
-    const int n = intrari_.count;
-    const int i = intrari_.index;
-    const ActiuniNavigare a = ActiuniNavigare::pentru(i, n, bool(intrari_.dupaUltima));
+void AsezareTest::updateNavigation() {
+    const int n = inputs_.count;
+    const int i = inputs_.index;
+    const NavigationTargets a = NavigationTargets::forPosition(i, n, bool(inputs_.afterLast));
     // Actions read the current inputs when they run, not when they were made.
     const auto to = [this](std::optional<int> target) -> std::function<void()> {
         if (!target)
             return {};
         return [this, index = *target] {
-            if (intrari_.mergiLa)
-                intrari_.mergiLa(index);
+            if (inputs_.goTo)
+                inputs_.goTo(index);
         };
     };
-    BaraInainteInapoi::Actiuni actions{to(a.inapoi), to(a.inainte), to(a.prima), to(a.ultima)};
-    if (a.inainteDupaUltima)
-        actions.inainte = [this] {
-            if (intrari_.dupaUltima)
-                intrari_.dupaUltima();
+    BaraInainteInapoi::Actions actions{to(a.back), to(a.forward), to(a.first), to(a.last)};
+    if (a.forwardAfterLast)
+        actions.forward = [this] {
+            if (inputs_.afterLast)
+                inputs_.afterLast();
         };
-    p_.bara->setActiuni(std::move(actions));
-    if (p_.mijloc)
-        p_.mijloc->setText(QStringLiteral("%1 / %2").arg(i + 1).arg(n));
-    if (p_.grila) {
-        p_.grila->setTap([this](int index) {
-            if (intrari_.mergiLa)
-                intrari_.mergiLa(index);
+    p_.bar->setActions(std::move(actions));
+    if (p_.middle)
+        p_.middle->setText(QStringLiteral("%1 / %2").arg(i + 1).arg(n));
+    if (p_.grid) {
+        p_.grid->setTap([this](int index) {
+            if (inputs_.goTo)
+                inputs_.goTo(index);
         });
-        p_.grila->actualizeaza(n, i, intrari_.stareaLui);
-        static_cast<DerulareGrila*>(p_.derulareGrila)->fit();
+        p_.grid->refresh(n, i, inputs_.stateOf);
+        static_cast<GridScroll*>(p_.gridScroll)->fit();
     }
 }
 
-QCoro::Task<> AsezareTest::arataIntrebarile() {
+QCoro::Task<> AsezareTest::showQuestions() {
     QPointer<AsezareTest> self(this);
-    QPointer<DialogIntrebari> dialog =
-        new DialogIntrebari(window(), intrari_.count, intrari_.index, intrari_.stareaLui);
+    QPointer<QuestionsDialog> dialog =
+        new QuestionsDialog(window(), inputs_.count, inputs_.index, inputs_.stateOf);
     dialog->setModal(true);
     dialog->show();
     co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog)
         co_return;
-    const std::optional<int> chosen = dialog->aleasa();
+    const std::optional<int> chosen = dialog->chosen();
     dialog->deleteLater();
-    if (!self || !chosen || !intrari_.mergiLa)
+    if (!self || !chosen || !inputs_.goTo)
         co_return;
-    intrari_.mergiLa(*chosen);
+    inputs_.goTo(*chosen);
 }

@@ -5,33 +5,33 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-BaraInainteInapoi::BaraInainteInapoi(Actiuni actiuni, QWidget* mijloc, bool ingust, QWidget* parent)
+BaraInainteInapoi::BaraInainteInapoi(Actions actions, QWidget* middle, bool narrow, QWidget* parent)
     : QWidget(parent)
-    , ingust_(ingust) {
+    , narrow_(narrow) {
     setObjectName(QStringLiteral("baraInainteInapoi"));
-    const int height = ingust ? 46 : 54;
-    const int arrow = ingust ? 20 : 24;
+    const int height = narrow ? 46 : 54;
+    const int arrow = narrow ? 20 : 24;
     const QString label =
         QStringLiteral("QPushButton { font-weight: 700; font-size: %1px; padding: 0px 8px; }")
-            .arg(ingust ? 16 : 17);
+            .arg(narrow ? 16 : 17);
 
-    prima_ = iconButton(QStringLiteral("first_page"), QStringLiteral("Prima întrebare"),
+    first_ = iconButton(QStringLiteral("first_page"), QStringLiteral("Prima întrebare"),
                         QStringLiteral("primaIntrebare"));
-    ultima_ = iconButton(QStringLiteral("last_page"), QStringLiteral("Ultima întrebare"),
-                         QStringLiteral("ultimaIntrebare"));
+    last_ = iconButton(QStringLiteral("last_page"), QStringLiteral("Ultima întrebare"),
+                       QStringLiteral("ultimaIntrebare"));
 
-    inapoi_ = new QPushButton(QStringLiteral("Înapoi"), this);
-    inapoi_->setObjectName(QStringLiteral("inapoi"));
-    inapoi_->setProperty("variant", QStringLiteral("outlined"));
-    Icon::apply(inapoi_, QStringLiteral("chevron_left"), QPalette::Highlight, arrow);
+    back_ = new QPushButton(QStringLiteral("Înapoi"), this);
+    back_->setObjectName(QStringLiteral("inapoi"));
+    back_->setProperty("variant", QStringLiteral("outlined"));
+    Icon::apply(back_, QStringLiteral("chevron_left"), QPalette::Highlight, arrow);
 
-    inainte_ = new QPushButton(QStringLiteral("Înainte"), this);
-    inainte_->setObjectName(QStringLiteral("inainte"));
+    forward_ = new QPushButton(QStringLiteral("Înainte"), this);
+    forward_->setObjectName(QStringLiteral("inainte"));
     // The arrow after the text.
-    inainte_->setLayoutDirection(Qt::RightToLeft);
-    Icon::apply(inainte_, QStringLiteral("chevron_right"), QPalette::HighlightedText, arrow);
+    forward_->setLayoutDirection(Qt::RightToLeft);
+    Icon::apply(forward_, QStringLiteral("chevron_right"), QPalette::HighlightedText, arrow);
 
-    for (QPushButton* button : {inapoi_, inainte_}) {
+    for (QPushButton* button : {back_, forward_}) {
         button->setFixedHeight(height);
         button->setMinimumWidth(0);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -40,40 +40,40 @@ BaraInainteInapoi::BaraInainteInapoi(Actiuni actiuni, QWidget* mijloc, bool ingu
         button->setAutoDefault(false);
     }
 
-    const int edgeGap = ingust ? 2 : 6;
+    const int edgeGap = narrow ? 2 : 6;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(prima_);
+    row->addWidget(first_);
     row->addSpacing(edgeGap);
-    row->addWidget(inapoi_, 1);
-    if (mijloc) {
-        const int pad = ingust ? 2 : 6;
+    row->addWidget(back_, 1);
+    if (middle) {
+        const int pad = narrow ? 2 : 6;
         row->addSpacing(pad);
-        row->addWidget(mijloc);
+        row->addWidget(middle);
         row->addSpacing(pad);
     } else {
         row->addSpacing(10);
     }
-    row->addWidget(inainte_, 1);
+    row->addWidget(forward_, 1);
     row->addSpacing(edgeGap);
-    row->addWidget(ultima_);
+    row->addWidget(last_);
 
-    for (QPushButton* button : {prima_, ultima_})
-        button->setFixedSize(ingust ? 34 : 46, height);
-    setActiuni(std::move(actiuni));
-    connect(prima_, &QPushButton::clicked, this, [this] { actiuni_.prima(); });
-    connect(inapoi_, &QPushButton::clicked, this, [this] { actiuni_.inapoi(); });
-    connect(inainte_, &QPushButton::clicked, this, [this] { actiuni_.inainte(); });
-    connect(ultima_, &QPushButton::clicked, this, [this] { actiuni_.ultima(); });
+    for (QPushButton* button : {first_, last_})
+        button->setFixedSize(narrow ? 34 : 46, height);
+    setActions(std::move(actions));
+    connect(first_, &QPushButton::clicked, this, [this] { actions_.first(); });
+    connect(back_, &QPushButton::clicked, this, [this] { actions_.back(); });
+    connect(forward_, &QPushButton::clicked, this, [this] { actions_.forward(); });
+    connect(last_, &QPushButton::clicked, this, [this] { actions_.last(); });
 }
 
-void BaraInainteInapoi::setActiuni(Actiuni actiuni) {
-    actiuni_ = std::move(actiuni);
-    prima_->setEnabled(bool(actiuni_.prima));
-    inapoi_->setEnabled(bool(actiuni_.inapoi));
-    inainte_->setEnabled(bool(actiuni_.inainte));
-    ultima_->setEnabled(bool(actiuni_.ultima));
+void BaraInainteInapoi::setActions(Actions actions) {
+    actions_ = std::move(actions);
+    first_->setEnabled(bool(actions_.first));
+    back_->setEnabled(bool(actions_.back));
+    forward_->setEnabled(bool(actions_.forward));
+    last_->setEnabled(bool(actions_.last));
 }
 
 QPushButton* BaraInainteInapoi::iconButton(const QString& icon, const QString& tooltip, const QString& name) {
@@ -85,6 +85,6 @@ QPushButton* BaraInainteInapoi::iconButton(const QString& icon, const QString& t
     button->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    Icon::apply(button, icon, QPalette::Highlight, ingust_ ? 20 : 24);
+    Icon::apply(button, icon, QPalette::Highlight, narrow_ ? 20 : 24);
     return button;
 }

@@ -12,24 +12,24 @@ class BaraInainteInapoi : public QWidget {
     Q_OBJECT
 
 public:
-    struct Actiuni {
-        std::function<void()> inapoi;
-        std::function<void()> inainte;
-        std::function<void()> prima;
-        std::function<void()> ultima;
+    struct Actions {
+        std::function<void()> back;
+        std::function<void()> forward;
+        std::function<void()> first;
+        std::function<void()> last;
     };
 
-    BaraInainteInapoi(Actiuni actiuni, QWidget* mijloc, bool ingust, QWidget* parent = nullptr);
+    BaraInainteInapoi(Actions actions, QWidget* middle, bool narrow, QWidget* parent = nullptr);
 
-    void setActiuni(Actiuni actiuni);
+    void setActions(Actions actions);
 
 private:
     QPushButton* iconButton(const QString& icon, const QString& tooltip, const QString& name);
 
-    Actiuni actiuni_;
-    bool ingust_;
-    QPushButton* prima_;
-    QPushButton* inapoi_;
-    QPushButton* inainte_;
-    QPushButton* ultima_;
+    Actions actions_;
+    bool narrow_;
+    QPushButton* first_;
+    QPushButton* back_;
+    QPushButton* forward_;
+    QPushButton* last_;
 };

@@ -7,40 +7,40 @@
 #include <QEvent>
 #include <QPainter>
 
-Casuta::Aspect Casuta::aspect(StareIntrebare stare, bool curent, bool dark) {
-    const TonCarte ton{dark};
+Casuta::Aspect Casuta::aspect(StareIntrebare state, bool current, bool dark) {
+    const TonCarte tone{dark};
     Aspect a;
-    switch (stare) {
+    switch (state) {
     case StareIntrebare::neraspunsa:
-        a = {ton.surface(), ton.text(), ton.neutralBorder()};
+        a = {tone.surface(), tone.text(), tone.neutralBorder()};
         break;
     case StareIntrebare::trimisa:
-        a.fill = ton.blue();
+        a.fill = tone.blue();
         break;
     case StareIntrebare::corecta:
-        a.fill = ton.green();
+        a.fill = tone.green();
         break;
     case StareIntrebare::gresita:
-        a.fill = ton.red();
+        a.fill = tone.red();
         break;
     }
-    if (stare != StareIntrebare::neraspunsa) {
+    if (state != StareIntrebare::neraspunsa) {
         a.number = Qt::white;
         a.border = a.fill;
     }
-    if (curent) {
-        a.border = ton.amber();
+    if (current) {
+        a.border = tone.amber();
         a.borderWidth = 3;
     }
     return a;
 }
 
-Casuta::Casuta(int numar, StareIntrebare stare, bool curent, QWidget* parent)
+Casuta::Casuta(int number, StareIntrebare state, bool current, QWidget* parent)
     : QAbstractButton(parent)
-    , stare_(stare)
-    , curent_(curent) {
-    setObjectName(QStringLiteral("casuta%1").arg(numar));
-    setText(QString::number(numar));
+    , state_(state)
+    , current_(current) {
+    setObjectName(QStringLiteral("casuta%1").arg(number));
+    setText(QString::number(number));
     setAccessibleName(text());
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
@@ -52,11 +52,11 @@ Casuta::Casuta(int numar, StareIntrebare stare, bool curent, QWidget* parent)
 }
 
 Casuta::Aspect Casuta::target() const {
-    return aspect(stare_, curent_, ZonaAlba::intunecat(this));
+    return aspect(state_, current_, ZonaAlba::isDark(this));
 }
 
-void Casuta::setStare(StareIntrebare stare, bool curent) {
-    if (stare == stare_ && curent == curent_)
+void Casuta::setState(StareIntrebare state, bool current) {
+    if (state == state_ && current == current_)
         return;
     // Start from what is on screen, so a change during an animation does not jump.
     const qreal t =
@@ -64,8 +64,8 @@ void Casuta::setStare(StareIntrebare stare, bool curent) {
     from_ = {TonCarte::mix(from_.fill, to_.fill, t), TonCarte::mix(from_.number, to_.number, t),
              TonCarte::mix(from_.border, to_.border, t),
              from_.borderWidth + (to_.borderWidth - from_.borderWidth) * t};
-    stare_ = stare;
-    curent_ = curent;
+    state_ = state;
+    current_ = current;
     to_ = target();
     animation_.stop();
     animation_.start();

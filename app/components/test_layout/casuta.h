@@ -22,13 +22,13 @@ public:
         bool operator==(const Aspect&) const = default;
     };
     // Colours of the card palette for the theme's brightness.
-    static Aspect aspect(StareIntrebare stare, bool curent, bool dark);
+    static Aspect aspect(StareIntrebare state, bool current, bool dark);
 
-    Casuta(int numar, StareIntrebare stare, bool curent, QWidget* parent = nullptr);
+    Casuta(int number, StareIntrebare state, bool current, QWidget* parent = nullptr);
 
-    void setStare(StareIntrebare stare, bool curent);
-    StareIntrebare stare() const { return stare_; }
-    bool curent() const { return curent_; }
+    void setState(StareIntrebare state, bool current);
+    StareIntrebare state() const { return state_; }
+    bool current() const { return current_; }
 
     QSize sizeHint() const override { return {kSize, kSize}; }
 
@@ -39,8 +39,8 @@ protected:
 private:
     Aspect target() const;
 
-    StareIntrebare stare_;
-    bool curent_;
+    StareIntrebare state_;
+    bool current_;
     Aspect from_;
     Aspect to_;
     QVariantAnimation animation_;

@@ -16,19 +16,19 @@ GrilaNumere::GrilaNumere(int count, int index, std::function<void(int)> tap,
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    actualizeaza(count, index, stateOf);
+    refresh(count, index, stateOf);
 }
 
-void GrilaNumere::actualizeaza(int count, int index, const std::function<StareIntrebare(int)>& stateOf) {
+void GrilaNumere::refresh(int count, int index, const std::function<StareIntrebare(int)>& stateOf) {
     while (cells_.size() > count)
         delete cells_.takeLast();
     for (int i = 0; i < count; ++i) {
-        const StareIntrebare stare = stateOf ? stateOf(i) : StareIntrebare::neraspunsa;
+        const StareIntrebare state = stateOf ? stateOf(i) : StareIntrebare::neraspunsa;
         if (i < cells_.size()) {
-            cells_[i]->setStare(stare, i == index);
+            cells_[i]->setState(state, i == index);
             continue;
         }
-        auto* cell = new Casuta(i + 1, stare, i == index, this);
+        auto* cell = new Casuta(i + 1, state, i == index, this);
         connect(cell, &Casuta::clicked, this, [this, i] {
             if (tap_)
                 tap_(i);
@@ -40,14 +40,14 @@ void GrilaNumere::actualizeaza(int count, int index, const std::function<StareIn
     place();
 }
 
-int GrilaNumere::coloane(int width) {
+int GrilaNumere::columnsFor(int width) {
     return qMax(1, (width + kGap) / kStep);
 }
 
 int GrilaNumere::heightForWidth(int width) const {
     if (cells_.isEmpty())
         return 0;
-    const int rows = (int(cells_.size()) + coloane(width) - 1) / coloane(width);
+    const int rows = (int(cells_.size()) + columnsFor(width) - 1) / columnsFor(width);
     return rows * kStep - kGap;
 }
 
@@ -66,7 +66,7 @@ void GrilaNumere::resizeEvent(QResizeEvent* event) {
 }
 
 void GrilaNumere::place() {
-    const int columns = coloane(width());
+    const int columns = columnsFor(width());
     for (int i = 0; i < cells_.size(); ++i)
         cells_[i]->move((i % columns) * kStep, (i / columns) * kStep);
 }

@@ -20,12 +20,12 @@ public:
                 std::function<StareIntrebare(int)> stateOf, QWidget* parent = nullptr);
 
     // Updates the cells in place.
-    void actualizeaza(int count, int index, const std::function<StareIntrebare(int)>& stateOf);
+    void refresh(int count, int index, const std::function<StareIntrebare(int)>& stateOf);
     void setTap(std::function<void(int)> tap) { tap_ = std::move(tap); }
-    Casuta* casuta(int index) const { return cells_.value(index); }
+    Casuta* cell(int index) const { return cells_.value(index); }
 
     // How many cells fit in a row of this width (at least one).
-    static int coloane(int width);
+    static int columnsFor(int width);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -3,10 +3,10 @@
 #include <QWidget>
 #include <cmath>
 
-PotrivireGrila::PotrivireGrila(QWidget* parent, qreal disponibil, bool umple)
+PotrivireGrila::PotrivireGrila(QWidget* parent, qreal availableHeight, bool fill)
     : QLayout(parent)
-    , disponibil_(disponibil)
-    , umple_(umple) {
+    , availableHeight_(availableHeight)
+    , fill_(fill) {
     setContentsMargins(0, 0, 0, 0);
     // The host takes its size from heightForWidth, never a minimum stored on the widget.
     setSizeConstraint(QLayout::SetNoConstraint);
@@ -16,35 +16,35 @@ PotrivireGrila::~PotrivireGrila() {
     delete item_;
 }
 
-PotrivireGrila::Potrivire PotrivireGrila::potriveste(int natural, qreal disponibil, bool umple, int minPoza) {
-    const int cuPoza = natural + minPoza;
-    const int available = std::isfinite(disponibil) ? qMax(0, int(std::floor(disponibil))) : 0;
-    if (cuPoza <= disponibil)
-        return {true, umple ? available : 0, available};
-    return {false, 0, cuPoza};
+PotrivireGrila::Fit PotrivireGrila::fit(int natural, qreal availableHeight, bool fill, int minPoza) {
+    const int withPicture = natural + minPoza;
+    const int available = std::isfinite(availableHeight) ? qMax(0, int(std::floor(availableHeight))) : 0;
+    if (withPicture <= availableHeight)
+        return {true, fill ? available : 0, available};
+    return {false, 0, withPicture};
 }
 
-void PotrivireGrila::setDisponibil(qreal disponibil) {
-    if (disponibil == disponibil_)
+void PotrivireGrila::setAvailableHeight(qreal availableHeight) {
+    if (availableHeight == availableHeight_)
         return;
-    disponibil_ = disponibil;
+    availableHeight_ = availableHeight;
     invalidate();
 }
 
-void PotrivireGrila::setUmple(bool umple) {
-    if (umple == umple_)
+void PotrivireGrila::setFill(bool fill) {
+    if (fill == fill_)
         return;
-    umple_ = umple;
+    fill_ = fill;
     invalidate();
 }
 
-int PotrivireGrila::inaltimeCopil(int width) const {
+int PotrivireGrila::childHeight(int width) const {
     if (!item_ || item_->isEmpty())
         return 0;
     const int natural =
         item_->hasHeightForWidth() ? item_->heightForWidth(width) : item_->sizeHint().height();
-    const Potrivire p = potriveste(natural, disponibil_, umple_);
-    return qBound(p.minim, item_->maximumSize().height(), p.maxim);
+    const Fit p = fit(natural, availableHeight_, fill_);
+    return qBound(p.minimum, item_->maximumSize().height(), p.maximum);
 }
 
 void PotrivireGrila::addItem(QLayoutItem* item) {
@@ -77,7 +77,7 @@ Qt::Orientations PotrivireGrila::expandingDirections() const {
 
 int PotrivireGrila::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
-    return inaltimeCopil(width - m.left() - m.right()) + m.top() + m.bottom();
+    return childHeight(width - m.left() - m.right()) + m.top() + m.bottom();
 }
 
 QSize PotrivireGrila::sizeHint() const {
@@ -97,5 +97,5 @@ void PotrivireGrila::setGeometry(const QRect& rect) {
         return;
     const QRect area = contentsRect();
     // Exactly the offered width; the height follows the fitting rule whatever the parent offers.
-    item_->setGeometry(QRect(area.topLeft(), QSize(area.width(), inaltimeCopil(area.width()))));
+    item_->setGeometry(QRect(area.topLeft(), QSize(area.width(), childHeight(area.width()))));
 }

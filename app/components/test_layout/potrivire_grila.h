@@ -13,26 +13,26 @@ public:
     static constexpr int kMinPoza = 110;
 
     // The height range the child is laid out in.
-    struct Potrivire {
-        bool incape = false;
-        int minim = 0;
-        int maxim = 0;
-        bool operator==(const Potrivire&) const = default;
+    struct Fit {
+        bool fits = false;
+        int minimum = 0;
+        int maximum = 0;
+        bool operator==(const Fit&) const = default;
     };
-    static Potrivire potriveste(int natural, qreal disponibil, bool umple, int minPoza = kMinPoza);
+    static Fit fit(int natural, qreal availableHeight, bool fill, int minPoza = kMinPoza);
 
-    PotrivireGrila(QWidget* parent, qreal disponibil, bool umple);
+    PotrivireGrila(QWidget* parent, qreal availableHeight, bool fill);
     ~PotrivireGrila() override;
 
-    qreal disponibil() const { return disponibil_; }
-    bool umple() const { return umple_; }
+    qreal availableHeight() const { return availableHeight_; }
+    bool fill() const { return fill_; }
     int minPoza() const { return kMinPoza; }
     // Changing either value lays the child out again.
-    void setDisponibil(qreal disponibil);
-    void setUmple(bool umple);
+    void setAvailableHeight(qreal availableHeight);
+    void setFill(bool fill);
 
     // The child's height at a width: the largest it accepts within the fitted range.
-    int inaltimeCopil(int width) const;
+    int childHeight(int width) const;
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -47,6 +47,6 @@ public:
 
 private:
     QLayoutItem* item_ = nullptr;
-    qreal disponibil_;
-    bool umple_;
+    qreal availableHeight_;
+    bool fill_;
 };

@@ -11,27 +11,27 @@ class TablouTest : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QRgb kFundal = 0xFF1B2029;
+    static constexpr QRgb kBackground = 0xFF1B2029;
 
-    explicit TablouTest(const QList<CelulaTablou>& celule, QWidget* parent = nullptr);
+    explicit TablouTest(const QList<CelulaTablou>& cells, QWidget* parent = nullptr);
 
     // Updates the counters in place (the exam clock changes one every second).
-    void setCelule(const QList<CelulaTablou>& celule);
-    const QList<CelulaTablou>& celule() const { return celule_; }
-    void setForma(bool ingust, bool compact);
+    void setCells(const QList<CelulaTablou>& cells);
+    const QList<CelulaTablou>& cells() const { return cells_; }
+    void setShape(bool narrow, bool compact);
     bool compact() const { return compact_; }
 
     // Scale of a value line: down to fit the room, never up.
-    static qreal scara(qreal natural, qreal disponibil);
+    static qreal scaleToFit(qreal natural, qreal availableHeight);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void aplicaForma();
+    void applyShape();
 
-    QList<CelulaTablou> celule_;
+    QList<CelulaTablou> cells_;
     QList<QWidget*> widgets_;
-    bool ingust_ = false;
+    bool narrow_ = false;
     bool compact_ = false;
 };

@@ -39,9 +39,9 @@ void ZonaAlba::attach() {
 
 void ZonaAlba::apply() {
     const bool light = state_ && state_->tema == AppState::kTemaMixt;
-    if (light == luminoasa_)
+    if (light == light_)
         return;
-    luminoasa_ = light;
+    light_ = light;
     if (light) {
         const Theme& theme = Theme::light();
         setPalette(theme.palette());
@@ -50,12 +50,12 @@ void ZonaAlba::apply() {
         setStyleSheet(QString());
         setPalette(QPalette());
     }
-    Q_EMIT schimbata(light);
+    Q_EMIT changed(light);
 }
 
-bool ZonaAlba::intunecat(const QWidget* widget) {
+bool ZonaAlba::isDark(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* zone = qobject_cast<const ZonaAlba*>(w); zone && zone->luminoasa())
+        if (auto* zone = qobject_cast<const ZonaAlba*>(w); zone && zone->light())
             return false;
     }
     if (AppState* state = AppScope::maybeOf(widget))

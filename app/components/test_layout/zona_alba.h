@@ -17,11 +17,11 @@ public:
     // Whether the widget is shown in the dark theme: not inside a light zone of the "mixt" mode,
     // otherwise as the application's mode says (the widget's palette outside the application).
     // Palettes alone cannot tell: stylesheets rebuild a child's palette from the application's.
-    static bool intunecat(const QWidget* widget);
-    bool luminoasa() const { return luminoasa_; }
+    static bool isDark(const QWidget* widget);
+    bool light() const { return light_; }
 
 Q_SIGNALS:
-    void schimbata(bool luminoasa);
+    void changed(bool light);
 
 protected:
     bool event(QEvent* event) override;
@@ -32,5 +32,5 @@ private:
 
     QWidget* child_;
     QPointer<AppState> state_;
-    bool luminoasa_ = false;
+    bool light_ = false;
 };

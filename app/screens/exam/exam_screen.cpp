@@ -67,7 +67,7 @@ void ExamScreen::timeUp() {
 RunningTestScreen::Setup ExamScreen::setup() const {
     const QString description = modeDescriptions.value(exam_.mode());
     Setup setup;
-    setup.categoria = QStringLiteral("Categoria ") + exam_.category();
+    setup.category = QStringLiteral("Categoria ") + exam_.category();
     if (!description.isEmpty())
         setup.description = description;
     setup.sentNote = kNoteSent;
@@ -130,13 +130,13 @@ QCoro::Task<> ExamScreen::send() {
         co_return;
     }
     if (!session_.revealsAnswers()) {
-        const int next = session_.urmatoareNeraspunsa();
+        const int next = session_.nextOpen();
         if (next < 0) {
             render();
             co_await finish();
             co_return;
         }
-        session_.mergi(next);
+        session_.goTo(next);
     }
     render();
 }

@@ -42,7 +42,7 @@ ExamSession::ExamSession(const ExamView& exam)
     // Resumed where the first unanswered question is; the first question when none is left.
     for (int k = 0; k < count(); ++k) {
         if (!sent(k)) {
-            mergi(k);
+            goTo(k);
             break;
         }
     }

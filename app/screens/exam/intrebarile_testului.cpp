@@ -58,7 +58,7 @@ IntrebarileTestului::IntrebarileTestului(const QString& title, const QString& su
                       QStringLiteral("Întrebările testului terminat, cu răspunsul tău, cel corect și "
                                      "explicația. La cele fără răspuns poți răspunde acum sau poți vedea "
                                      "rezultatul."));
-    revizie_ = new RevizieIntrebari(
+    review_ = new RevizieIntrebari(
         std::move(questions), header,
         [&api, examId](ExamQuestion question, QString letters) {
             return answerAfter(api, examId, std::move(question), std::move(letters));
@@ -68,5 +68,5 @@ IntrebarileTestului::IntrebarileTestului(const QString& title, const QString& su
             "N-ai răspuns la întrebarea asta în test. Alege varianta sau variantele corecte și apasă "
             "„Răspunde” (contează la progres), sau apasă „Vezi rezultatul”."),
         this);
-    layout->addWidget(revizie_, 1);
+    layout->addWidget(review_, 1);
 }

@@ -16,8 +16,8 @@ public:
     IntrebarileTestului(const QString& title, const QString& subtitle, QList<ExamQuestion> questions,
                         int examId, QWidget* parent = nullptr);
 
-    RevizieIntrebari* revizie() const { return revizie_; }
+    RevizieIntrebari* review() const { return review_; }
 
 private:
-    RevizieIntrebari* revizie_;
+    RevizieIntrebari* review_;
 };

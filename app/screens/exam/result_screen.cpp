@@ -114,7 +114,7 @@ ResultScreen::ResultScreen(int examId, QWidget* parent)
 QWidget* ResultScreen::page(const ExamView& exam) {
     auto* content = new ContentPage(nullptr, 900, QMargins(16, 16, 16, 16), true);
     const QString mode = modeName(exam.mode());
-    const QString summary = rezumat(exam);
+    const QString summary = scoreSummary(exam);
     const Verdict verdict = verdictOf(exam.passed(), QStringLiteral("Rezultat"));
     InelProcent* ring = nullptr;
     if (exam.questionCount() != 0)

@@ -12,7 +12,7 @@ QuestionSession::QuestionSession(QList<QuestionView> questions, std::optional<in
     , correct_(correct)
     , wrong_(wrong) {}
 
-void QuestionSession::mergi(int k) {
+void QuestionSession::goTo(int k) {
     index_ = std::clamp(k, 0, std::max(0, count() - 1));
 }
 
@@ -26,7 +26,7 @@ std::optional<QJsonObject> QuestionSession::revealed(int k) const {
     return it == revealed_.cend() ? std::nullopt : std::optional(*it);
 }
 
-QSet<QString> QuestionSession::ales() const {
+QSet<QString> QuestionSession::chosen() const {
     if (const auto letters = sentLetters(index_))
         return literele(letters);
     if (revealed(index_))
@@ -35,43 +35,43 @@ QSet<QString> QuestionSession::ales() const {
 }
 
 QString QuestionSession::letters() const {
-    return litereTrimise(ales());
+    return litereTrimise(chosen());
 }
 
-void QuestionSession::alege(const QString& letter) {
+void QuestionSession::choose(const QString& letter) {
     if (!canChoose())
         return;
-    QSet<QString>& chosen = pending_[id(index_)];
-    if (!chosen.remove(letter))
-        chosen.insert(letter);
+    QSet<QString>& picked = pending_[id(index_)];
+    if (!picked.remove(letter))
+        picked.insert(letter);
 }
 
-void QuestionSession::sterge() {
+void QuestionSession::clear() {
     pending_.remove(id(index_));
 }
 
-int QuestionSession::urmatoareNeraspunsa() const {
-    return nextOpen(count(), index_, [this](int k) { return inchisa(k); });
+int QuestionSession::nextOpen() const {
+    return ::nextOpen(count(), index_, [this](int k) { return closed(k); });
 }
 
-int QuestionSession::ramase() const {
+int QuestionSession::remaining() const {
     int open = 0;
     for (int k = 0; k < count(); ++k)
-        open += inchisa(k) ? 0 : 1;
+        open += closed(k) ? 0 : 1;
     return open;
 }
 
 QuestionActions QuestionSession::commonActions() const {
     QuestionActions a;
-    const bool hasNext = urmatoareNeraspunsa() >= 0;
-    a.closed = inchisa(index_);
+    const bool hasNext = nextOpen() >= 0;
+    a.closed = closed(index_);
     if (a.closed) {
         a.next = hasNext;
         return a;
     }
     a.sendEnabled = canSend();
     a.laterEnabled = hasNext && !busy_;
-    a.clearEnabled = !ales().isEmpty() && !busy_;
+    a.clearEnabled = !chosen().isEmpty() && !busy_;
     return a;
 }
 

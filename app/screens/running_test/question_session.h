@@ -35,30 +35,30 @@ public:
     void setBusy(bool busy) { busy_ = busy; }
 
     // Goes to question k, kept within the test.
-    void mergi(int k);
+    void goTo(int k);
 
     std::optional<QString> sentLetters(int k) const;
     bool sent(int k) const { return sentLetters(k).has_value(); }
     // The answer shown for question k: correct (the verdict, when there is one), correctAnswers,
     // explanation, legalReference and video.
     std::optional<QJsonObject> revealed(int k) const;
-    bool inchisa(int k) const { return sent(k) || revealed(k); }
+    bool closed(int k) const { return sent(k) || revealed(k); }
     // The letters of the current question: the sent answer, none for an answer shown without one,
     // else the letters chosen so far.
-    QSet<QString> ales() const;
+    QSet<QString> chosen() const;
     // The current selection sorted and joined, as the service takes it (C and A give AC).
     QString letters() const;
-    bool canChoose() const { return !busy_ && !inchisa(index_); }
+    bool canChoose() const { return !busy_ && !closed(index_); }
     // Letters chosen on an open question and no request running.
-    bool canSend() const { return !busy_ && !inchisa(index_) && !ales().isEmpty(); }
+    bool canSend() const { return !busy_ && !closed(index_) && !chosen().isEmpty(); }
     // Adds the letter to the current question's choice, or takes it away.
-    void alege(const QString& letter);
-    void sterge();
+    void choose(const QString& letter);
+    void clear();
 
     // The next open question after the current one, wrapping around; -1 when none.
-    int urmatoareNeraspunsa() const;
+    int nextOpen() const;
     // Open questions.
-    int ramase() const;
+    int remaining() const;
     QuestionActions commonActions() const;
 
 protected:

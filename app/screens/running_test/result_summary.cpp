@@ -10,7 +10,7 @@ Verdict verdictOf(std::optional<bool> passed, const QString& neutralTitle) {
     return {QStringLiteral("RESPINS"), QStringLiteral("cancel"), 0xFFC4141F};
 }
 
-QString rezumat(const ExamView& exam) {
+QString scoreSummary(const ExamView& exam) {
     QString text = nr(exam.correctCount(), QStringLiteral("corectă"), QStringLiteral("corecte")) +
                    QStringLiteral(", ") +
                    nr(exam.wrongCount(), QStringLiteral("greșită"), QStringLiteral("greșite")) +

@@ -17,4 +17,4 @@ struct Verdict {
 Verdict verdictOf(std::optional<bool> passed, const QString& neutralTitle);
 
 // "18 corecte, 2 greșite din 26 (6 întrebări fără răspuns)".
-QString rezumat(const ExamView& exam);
+QString scoreSummary(const ExamView& exam);

@@ -49,7 +49,7 @@ bool RevizieIntrebari::answered(int k) const {
     return questions_.at(k).data().value(QLatin1String("selected")).isString();
 }
 
-QSet<QString> RevizieIntrebari::ales() const {
+QSet<QString> RevizieIntrebari::chosen() const {
     const ExamQuestion& q = questions_.at(index_);
     if (answered(index_))
         return literele(q.data().value(QLatin1String("selected")).toString());
@@ -65,7 +65,7 @@ std::optional<QString> RevizieIntrebari::correctAnswers() const {
     return std::nullopt;
 }
 
-StareIntrebare RevizieIntrebari::stare(int k) const {
+StareIntrebare RevizieIntrebari::stateOf(int k) const {
     if (!answered(k))
         return StareIntrebare::neraspunsa;
     return questions_.at(k).data().value(QLatin1String("correct")).toBool() ? StareIntrebare::corecta
@@ -88,9 +88,9 @@ void RevizieIntrebari::render() {
                 chosen.insert(letter);
             render();
         };
-    card_->setAnswerState(ales(), choose, correctAnswers());
+    card_->setAnswerState(chosen(), choose, correctAnswers());
     if (reply_)
-        reply_->setEnabled(!ales().isEmpty() && !busy_);
+        reply_->setEnabled(!chosen().isEmpty() && !busy_);
     if (solve_)
         solve_->setEnabled(!busy_);
 }
@@ -113,23 +113,23 @@ void RevizieIntrebari::build() {
         tagColour = right ? TonCarte::of(this).green() : TonCarte::of(this).red();
     }
     auto* card = new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(index_ + 1).arg(n), tag,
-                                    tagColour, q.question(), ales(), {}, correctAnswers(), actionRow());
+                                    tagColour, q.question(), chosen(), {}, correctAnswers(), actionRow());
     card_ = card;
 
-    AsezareTest::Intrari in;
-    in.antet = header_;
-    in.carte = card;
-    in.carteCuPoza = !q.question().imageUrl().value_or(QString()).isEmpty();
-    in.panou = panel();
+    AsezareTest::Inputs in;
+    in.header = header_;
+    in.card = card;
+    in.cardHasPicture = !q.question().imageUrl().value_or(QString()).isEmpty();
+    in.panel = panel();
     in.count = n;
     in.index = index_;
-    in.mergiLa = [this](int k) {
+    in.goTo = [this](int k) {
         index_ = std::clamp(k, 0, int(questions_.size()) - 1);
         render();
     };
-    in.stareaLui = [this](int k) { return stare(k); };
-    in.cheie = index_;
-    layout_->aseaza(std::move(in));
+    in.stateOf = [this](int k) { return stateOf(k); };
+    in.key = index_;
+    layout_->setInputs(std::move(in));
     render();
 }
 
@@ -146,14 +146,14 @@ QWidget* RevizieIntrebari::actionRow() {
                           QStringLiteral("check"), row);
     connect(reply_, &QPushButton::clicked, this, [this] {
         const ExamQuestion question = questions_.at(index_);
-        const QString letters = litereTrimise(ales());
-        cere([this, question, letters] { return answer_(question, letters); }, idOf(question));
+        const QString letters = litereTrimise(chosen());
+        request([this, question, letters] { return answer_(question, letters); }, idOf(question));
     });
     solve_ = actionButton(QStringLiteral("solution"), QStringLiteral("Vezi rezultatul"), ButtonKind::Outlined,
                           QString(), row);
     connect(solve_, &QPushButton::clicked, this, [this] {
         const ExamQuestion question = questions_.at(index_);
-        cere([this, question] { return solution_(question); }, idOf(question));
+        request([this, question] { return solution_(question); }, idOf(question));
     });
     layout->addWidget(reply_);
     layout->addWidget(solve_);
@@ -175,11 +175,11 @@ QWidget* RevizieIntrebari::panel() const {
         // Nothing is judged until the user answers or asks for the solution: only the note.
         panel = new PanouRaspuns(std::nullopt, false, unansweredNote_, nullptr, nullptr);
     }
-    panel->setBoundedHeight(!layout_->ingusta());
+    panel->setBoundedHeight(!layout_->narrow());
     return panel;
 }
 
-QCoro::Task<> RevizieIntrebari::cere(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId) {
+QCoro::Task<> RevizieIntrebari::request(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId) {
     QPointer<RevizieIntrebari> self(this);
     busy_ = true;
     render();

@@ -30,7 +30,7 @@ public:
                      SolutionAction solution, QString unansweredNote, QWidget* parent = nullptr);
 
     int index() const { return index_; }
-    AsezareTest* asezare() const { return layout_; }
+    AsezareTest* testLayout() const { return layout_; }
 
 private:
     void render();
@@ -38,11 +38,11 @@ private:
     QWidget* actionRow();
     QWidget* panel() const;
     bool answered(int k) const;
-    QSet<QString> ales() const;
+    QSet<QString> chosen() const;
     // The right letters once known: the test's own for an answered question, else the result's.
     std::optional<QString> correctAnswers() const;
-    StareIntrebare stare(int k) const;
-    QCoro::Task<> cere(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId);
+    StareIntrebare stateOf(int k) const;
+    QCoro::Task<> request(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId);
 
     QList<ExamQuestion> questions_;
     AntetTest* header_;

@@ -89,7 +89,7 @@ void RunningTestScreen::tick() {
     }
     remaining_ = left;
     if (board_)
-        board_->setCelule(cells());
+        board_->setCells(cells());
 }
 
 QList<CelulaTablou> RunningTestScreen::cells() const {
@@ -104,20 +104,20 @@ QList<CelulaTablou> RunningTestScreen::cells() const {
         suffix = QStringLiteral("/ ") + QString::number(*most);
     out.append({QStringLiteral("Greșite"), QString::number(session_->wrongCount()),
                 QColor::fromRgb(0xFFFF8A80), suffix});
-    out.append({QStringLiteral("Rămase"), QString::number(session_->ramase())});
+    out.append({QStringLiteral("Rămase"), QString::number(session_->remaining())});
     return out;
 }
 
 RunningTestScreen::Built RunningTestScreen::buildKey() const {
     const int k = session_->index();
-    return {k, session_->inchisa(k), session_->revealed(k).has_value(), ecranIngust(this)};
+    return {k, session_->closed(k), session_->revealed(k).has_value(), ecranIngust(this)};
 }
 
 std::function<void(const QString&)> RunningTestScreen::chooser() {
     if (!session_->canChoose())
         return {};
     return [this](const QString& letter) {
-        session_->alege(letter);
+        session_->choose(letter);
         render();
     };
 }
@@ -130,12 +130,12 @@ std::optional<QString> RunningTestScreen::correctAnswers() const {
 void RunningTestScreen::render() {
     if (!layout_)
         return;
-    board_->setCelule(cells());
+    board_->setCells(cells());
     if (buildKey() != built_) {
         buildQuestion();
         return;
     }
-    card_->setAnswerState(session_->ales(), chooser(), correctAnswers());
+    card_->setAnswerState(session_->chosen(), chooser(), correctAnswers());
     updateActions();
 }
 
@@ -143,36 +143,36 @@ void RunningTestScreen::buildQuestion() {
     const int k = session_->index();
     const int n = session_->count();
     built_ = buildKey();
-    const std::optional<QString>& category = setup_.categoria;
+    const std::optional<QString>& category = setup_.category;
     const QString position = QStringLiteral("întrebarea %1 din %2").arg(k + 1).arg(n);
     const QString subtitle = category ? *category + QStringLiteral(" · ") + position : position;
     // Moving on refills the header and the card: building them anew costs more than a frame.
     if (header_)
-        header_->setTexte(title_, subtitle, setup_.description);
+        header_->setTexts(title_, subtitle, setup_.description);
     else
         header_ = new AntetTest(title_, subtitle, setup_.description);
     const QuestionView question = session_->current();
     const QString heading = QStringLiteral("Întrebarea %1 din %2").arg(k + 1).arg(n);
     if (card_)
-        card_->setQuestion(heading, category, std::nullopt, question, session_->ales(), chooser(),
+        card_->setQuestion(heading, category, std::nullopt, question, session_->chosen(), chooser(),
                            correctAnswers(), actionRow(built_.narrow));
     else
-        card_ = new CarteIntrebare(heading, category, std::nullopt, question, session_->ales(), chooser(),
+        card_ = new CarteIntrebare(heading, category, std::nullopt, question, session_->chosen(), chooser(),
                                    correctAnswers(), actionRow(built_.narrow));
     updateActions();
 
-    AsezareTest::Intrari in;
-    in.antet = header_;
-    in.tablou = board_;
-    in.carte = card_;
-    in.carteCuPoza = !question.imageUrl().value_or(QString()).isEmpty();
-    in.panou = panel();
+    AsezareTest::Inputs in;
+    in.header = header_;
+    in.board = board_;
+    in.card = card_;
+    in.cardHasPicture = !question.imageUrl().value_or(QString()).isEmpty();
+    in.panel = panel();
     in.count = n;
     in.index = k;
-    in.mergiLa = [this](int to) { mergi(to); };
-    in.stareaLui = [this](int q) { return stare(q); };
-    in.cheie = k;
-    layout_->aseaza(std::move(in));
+    in.goTo = [this](int to) { goTo(to); };
+    in.stateOf = [this](int q) { return stateOf(q); };
+    in.key = k;
+    layout_->setInputs(std::move(in));
 }
 
 QWidget* RunningTestScreen::panel() {
@@ -196,8 +196,8 @@ QWidget* RunningTestScreen::panel() {
     return panel;
 }
 
-StareIntrebare RunningTestScreen::stare(int k) const {
-    if (!session_->inchisa(k))
+StareIntrebare RunningTestScreen::stateOf(int k) const {
+    if (!session_->closed(k))
         return StareIntrebare::neraspunsa;
     const auto shown = session_->revealed(k);
     const QJsonValue correct = shown ? shown->value(QLatin1String("correct")) : QJsonValue();
@@ -229,12 +229,12 @@ QWidget* RunningTestScreen::actionRow(bool narrow) {
         later_ = actionButton(QStringLiteral("later"),
                               narrow ? QStringLiteral("Mai târziu") : QStringLiteral("Răspund mai târziu"),
                               ButtonKind::Outlined, QString(), row);
-        connect(later_, &QPushButton::clicked, this, [this] { mergi(session_->urmatoareNeraspunsa()); });
+        connect(later_, &QPushButton::clicked, this, [this] { goTo(session_->nextOpen()); });
         clear_ = actionButton(QStringLiteral("clear"),
                               narrow ? QStringLiteral("Șterge") : QStringLiteral("Șterge răspunsul"),
                               ButtonKind::Text, QString(), row);
         connect(clear_, &QPushButton::clicked, this, [this] {
-            session_->sterge();
+            session_->clear();
             render();
         });
         layout->addWidget(later_);
@@ -243,7 +243,7 @@ QWidget* RunningTestScreen::actionRow(bool narrow) {
         if (actions.next) {
             next_ = actionButton(QStringLiteral("next"), setup_.nextLabel, ButtonKind::Filled,
                                  QStringLiteral("arrow_forward"), row);
-            connect(next_, &QPushButton::clicked, this, [this] { mergi(session_->urmatoareNeraspunsa()); });
+            connect(next_, &QPushButton::clicked, this, [this] { goTo(session_->nextOpen()); });
             layout->addWidget(next_);
         }
         addActions(layout, true);
@@ -267,7 +267,7 @@ void RunningTestScreen::setBusy(bool busy) {
     render();
 }
 
-void RunningTestScreen::mergi(int k) {
-    session_->mergi(k);
+void RunningTestScreen::goTo(int k) {
+    session_->goTo(k);
     render();
 }

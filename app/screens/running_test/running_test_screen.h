@@ -34,7 +34,7 @@ class RunningTestScreen : public QWidget {
 public:
     // Time left at the last tick; none before a countdown has stored one.
     std::optional<std::chrono::milliseconds> remaining() const { return remaining_; }
-    AsezareTest* asezare() const { return layout_; }
+    AsezareTest* testLayout() const { return layout_; }
 
     // Ends the test after the user confirms, as "Ieși din test" does.
     virtual QCoro::Task<> leave() = 0;
@@ -43,7 +43,7 @@ protected:
     // What stays the same on every question of the page.
     struct Setup {
         // "Categoria …": the card's tag and the start of the header's subtitle; none leaves both out.
-        std::optional<QString> categoria;
+        std::optional<QString> category;
         std::optional<QString> description; // under the header's title
         // The panel's note: after "Ai răspuns " and the sent letters, or on a question not yet sent.
         QString sentNote;
@@ -65,7 +65,7 @@ protected:
     const Clock& clock() const { return *clock_; }
 
     void render();
-    void mergi(int k);
+    void goTo(int k);
     // Marks a request about the current question running or ended, and shows it.
     void setBusy(bool busy);
     QCoro::Task<bool> confirmLeave();
@@ -99,7 +99,7 @@ private:
     QWidget* actionRow(bool narrow);
     QWidget* panel();
     QList<CelulaTablou> cells() const;
-    StareIntrebare stare(int k) const;
+    StareIntrebare stateOf(int k) const;
     QString note() const;
     std::function<void(const QString&)> chooser();
     std::optional<QString> correctAnswers() const;

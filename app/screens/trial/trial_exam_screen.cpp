@@ -40,8 +40,8 @@ void TrialExamScreen::timeUp() {
 RunningTestScreen::Setup TrialExamScreen::setup() const {
     Setup setup;
     if (!session_.category().isEmpty())
-        setup.categoria = QStringLiteral("Categoria ") + session_.category();
-    if (session_.scurt()) {
+        setup.category = QStringLiteral("Categoria ") + session_.category();
+    if (session_.isShort()) {
         setup.description =
             QStringLiteral("Test gratuit, fără cont: ") +
             nr(session_.count(), QStringLiteral("întrebare"), QStringLiteral("întrebări")) +
@@ -76,7 +76,7 @@ void TrialExamScreen::addActions(QBoxLayout* row, bool closed) {
     if (actions.reveal) {
         reveal_ = actionButton(QStringLiteral("reveal"), QStringLiteral("Vezi răspunsul"),
                                ButtonKind::Outlined, QStringLiteral("visibility"), row->parentWidget());
-        connect(reveal_, &QPushButton::clicked, this, [this] { vezi(); });
+        connect(reveal_, &QPushButton::clicked, this, [this] { revealAnswer(); });
         row->addWidget(reveal_);
     }
 }
@@ -121,7 +121,7 @@ QCoro::Task<> TrialExamScreen::send() {
         co_await finish();
 }
 
-QCoro::Task<> TrialExamScreen::vezi() {
+QCoro::Task<> TrialExamScreen::revealAnswer() {
     const int k = session_.index();
     if (session_.revealed(k) || session_.busy())
         co_return;

@@ -29,7 +29,7 @@ private:
     Setup setup() const;
     // The body of a request about question k: the guest token and the question's id.
     QJsonObject about(int k) const;
-    QCoro::Task<> vezi();
+    QCoro::Task<> revealAnswer();
     QCoro::Task<> finish();
 
     TrialSession session_;

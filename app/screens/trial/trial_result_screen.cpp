@@ -34,7 +34,7 @@ TrialResultScreen::TrialResultScreen(ExamView result, QWidget* parent)
     layout->addWidget(bar);
 
     auto* page = new ContentPage(this, 900, QMargins(16, 16, 16, 16), true);
-    const QString summary = rezumat(result_);
+    const QString summary = scoreSummary(result_);
     const Verdict verdict = verdictOf(result_.passed(), QStringLiteral("Ai terminat testul gratuit"));
     InelProcent* ring = nullptr;
     if (result_.questionCount() != 0)

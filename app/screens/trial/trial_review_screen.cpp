@@ -46,11 +46,11 @@ TrialReviewScreen::TrialReviewScreen(const ExamView& result, const QString& summ
         QStringLiteral(
             "Întrebările testului, cu răspunsul tău, cel corect și explicația. La cele fără răspuns poți "
             "răspunde acum sau poți vedea rezultatul."));
-    revizie_ = new RevizieIntrebari(
+    review_ = new RevizieIntrebari(
         result.questions(), header, judge, reveal,
         QStringLiteral(
             "N-ai răspuns la întrebarea asta în test. Alege varianta sau variantele corecte și apasă "
             "„Răspunde”, sau apasă „Vezi rezultatul”."),
         this);
-    layout->addWidget(revizie_, 1);
+    layout->addWidget(review_, 1);
 }

@@ -14,8 +14,8 @@ class TrialReviewScreen : public QWidget {
 public:
     TrialReviewScreen(const ExamView& result, const QString& summary, QWidget* parent = nullptr);
 
-    RevizieIntrebari* revizie() const { return revizie_; }
+    RevizieIntrebari* review() const { return review_; }
 
 private:
-    RevizieIntrebari* revizie_;
+    RevizieIntrebari* review_;
 };

@@ -18,7 +18,7 @@ QList<QuestionView> questionsOf(const QJsonObject& trial) {
 TrialSession::TrialSession(const QJsonObject& trial)
     : QuestionSession(questionsOf(trial), readIntOrNone(trial.value(QLatin1String("maxWrong"))))
     , trial_(trial)
-    , scurt_(!trial.contains(QLatin1String("maxWrong")) && !trial.contains(QLatin1String("minCorrect"))) {}
+    , short_(!trial.contains(QLatin1String("maxWrong")) && !trial.contains(QLatin1String("minCorrect"))) {}
 
 QString TrialSession::token() const {
     return trial_.value(QLatin1String("trialToken")).toString();
@@ -38,9 +38,9 @@ TrialActions TrialSession::actions() const {
     if (a.closed) {
         a.result = !a.next && shown;
         a.resultEnabled = a.result && !busy();
-        a.reveal = scurt_ && !shown;
+        a.reveal = short_ && !shown;
     } else {
-        a.reveal = scurt_;
+        a.reveal = short_;
     }
     a.revealEnabled = a.reveal && !busy();
     return a;
@@ -50,11 +50,11 @@ bool TrialSession::accept(int k, const QString& letters, bool correct) {
     recordSent(k, letters);
     verdicts_.insert(question(k).id(), correct);
     setCounts(correctCount() + (correct ? 1 : 0), wrongCount() + (correct ? 0 : 1));
-    const int next = urmatoareNeraspunsa();
+    const int next = nextOpen();
     const std::optional<int> limit = maxWrong();
     if ((limit && wrongCount() > *limit) || next < 0)
         return true;
-    mergi(next);
+    goTo(next);
     return false;
 }
 

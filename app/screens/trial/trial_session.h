@@ -27,7 +27,7 @@ public:
     int durationMinutes() const;
     // Neither a limit of wrong answers nor a minimum of right ones: a short test that shows
     // answers on request.
-    bool scurt() const { return scurt_; }
+    bool isShort() const { return short_; }
     TrialActions actions() const;
 
     // Takes the verdict on the answer sent for question k; true when the test ends with it: past
@@ -40,6 +40,6 @@ public:
 
 private:
     QJsonObject trial_;
-    bool scurt_;
+    bool short_;
     QHash<int, bool> verdicts_;
 };

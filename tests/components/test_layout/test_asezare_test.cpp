@@ -2,10 +2,10 @@
 #include "components/test_layout/antet_test.h"
 #include "components/test_layout/asezare_test.h"
 #include "components/test_layout/casuta.h"
-#include "components/test_layout/dialog_intrebari.h"
-#include "components/test_layout/eticheta_limitata.h"
+#include "components/test_layout/clamped_label.h"
 #include "components/test_layout/grila_numere.h"
 #include "components/test_layout/potrivire_grila.h"
+#include "components/test_layout/questions_dialog.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/test_layout/zona_alba.h"
 #include "dark_app_theme.h"
@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
-using Potrivire = PotrivireGrila::Potrivire;
-Q_DECLARE_METATYPE(Potrivire)
+using Fit = PotrivireGrila::Fit;
+Q_DECLARE_METATYPE(Fit)
 Q_DECLARE_METATYPE(StareIntrebare)
 
 namespace {
@@ -43,24 +43,23 @@ struct Recorder {
     int afterLast = 0;
 };
 
-AsezareTest::Intrari inputs(Recorder* r, int index, int count, bool afterLast, bool picture = false) {
-    AsezareTest::Intrari in;
-    in.antet = new AntetTest(QStringLiteral("Simulare examen"), QStringLiteral("Categoria B"), std::nullopt);
-    in.tablou =
-        new TablouTest({{.eticheta = QStringLiteral("Timp rămas"), .valoare = QStringLiteral("29:41")},
-                        {.eticheta = QStringLiteral("Corecte"),
-                         .valoare = QStringLiteral("3"),
-                         .sufix = QStringLiteral("/ 26")}});
-    in.carte = card(200);
-    in.carteCuPoza = picture;
-    in.panou = panel();
+AsezareTest::Inputs inputs(Recorder* r, int index, int count, bool afterLast, bool picture = false) {
+    AsezareTest::Inputs in;
+    in.header = new AntetTest(QStringLiteral("Simulare examen"), QStringLiteral("Categoria B"), std::nullopt);
+    in.board = new TablouTest({{.label = QStringLiteral("Timp rămas"), .value = QStringLiteral("29:41")},
+                               {.label = QStringLiteral("Corecte"),
+                                .value = QStringLiteral("3"),
+                                .suffix = QStringLiteral("/ 26")}});
+    in.card = card(200);
+    in.cardHasPicture = picture;
+    in.panel = panel();
     in.count = count;
     in.index = index;
-    in.mergiLa = [r](int i) { r->goTo.append(i); };
-    in.stareaLui = [](int i) { return i % 2 ? StareIntrebare::corecta : StareIntrebare::neraspunsa; };
+    in.goTo = [r](int i) { r->goTo.append(i); };
+    in.stateOf = [](int i) { return i % 2 ? StareIntrebare::corecta : StareIntrebare::neraspunsa; };
     if (afterLast)
-        in.dupaUltima = [r] { ++r->afterLast; };
-    in.cheie = index;
+        in.afterLast = [r] { ++r->afterLast; };
+    in.key = index;
     return in;
 }
 
@@ -100,24 +99,24 @@ void TestAsezareTest::fitting_data() {
     QTest::addColumn<int>("natural");
     QTest::addColumn<qreal>("available");
     QTest::addColumn<bool>("fill");
-    QTest::addColumn<Potrivire>("expected");
-    QTest::newRow("fits, fill: exactly available") << 300 << 420.0 << true << Potrivire{true, 420, 420};
-    QTest::newRow("exactly natural + 110") << 310 << 420.0 << true << Potrivire{true, 420, 420};
-    QTest::newRow("one pixel too tall") << 311 << 420.0 << true << Potrivire{false, 0, 421};
-    QTest::newRow("wide window too low: available 0") << 200 << 0.0 << true << Potrivire{false, 0, 310};
-    QTest::newRow("narrow, no fill: up to available") << 200 << 600.0 << false << Potrivire{true, 0, 600};
-    QTest::newRow("fractional available") << 200 << 420.7 << true << Potrivire{true, 420, 420};
+    QTest::addColumn<Fit>("expected");
+    QTest::newRow("fits, fill: exactly available") << 300 << 420.0 << true << Fit{true, 420, 420};
+    QTest::newRow("exactly natural + 110") << 310 << 420.0 << true << Fit{true, 420, 420};
+    QTest::newRow("one pixel too tall") << 311 << 420.0 << true << Fit{false, 0, 421};
+    QTest::newRow("wide window too low: available 0") << 200 << 0.0 << true << Fit{false, 0, 310};
+    QTest::newRow("narrow, no fill: up to available") << 200 << 600.0 << false << Fit{true, 0, 600};
+    QTest::newRow("fractional available") << 200 << 420.7 << true << Fit{true, 420, 420};
 }
 
 void TestAsezareTest::fitting() {
     QFETCH(int, natural);
     QFETCH(qreal, available);
     QFETCH(bool, fill);
-    QFETCH(Potrivire, expected);
-    const Potrivire got = PotrivireGrila::potriveste(natural, available, fill);
-    QCOMPARE(got.incape, expected.incape);
-    QCOMPARE(got.minim, expected.minim);
-    QCOMPARE(got.maxim, expected.maxim);
+    QFETCH(Fit, expected);
+    const Fit got = PotrivireGrila::fit(natural, available, fill);
+    QCOMPARE(got.fits, expected.fits);
+    QCOMPARE(got.minimum, expected.minimum);
+    QCOMPARE(got.maximum, expected.maximum);
 }
 
 void TestAsezareTest::wideCardFitsFromA420_data() {
@@ -141,9 +140,9 @@ void TestAsezareTest::wideCardFitsFromA420() {
     Recorder r;
     AsezareTest layout;
     layout.resize(1280, offeredHeight);
-    AsezareTest::Intrari in = inputs(&r, 0, 26, false, picture);
-    QWidget* given = in.carte;
-    layout.aseaza(in);
+    AsezareTest::Inputs in = inputs(&r, 0, 26, false, picture);
+    QWidget* given = in.card;
+    layout.setInputs(in);
     layout.show();
     QVERIFY(QTest::qWaitForWindowExposed(&layout));
 
@@ -159,30 +158,30 @@ void TestAsezareTest::arrangementFollowsOfferedWidth() {
     Recorder r;
     AsezareTest layout;
     layout.resize(980, 800);
-    AsezareTest::Intrari in = inputs(&r, 2, 10, false);
-    QPointer<QWidget> given = in.carte;
-    layout.aseaza(in);
+    AsezareTest::Inputs in = inputs(&r, 2, 10, false);
+    QPointer<QWidget> given = in.card;
+    layout.setInputs(in);
     layout.show();
     QVERIFY(QTest::qWaitForWindowExposed(&layout));
-    QVERIFY(!layout.ingusta());
+    QVERIFY(!layout.narrow());
     QVERIFY(named<GrilaNumere>(&layout, "grilaNumere"));
     QVERIFY(!named<QPushButton>(&layout, "intrebarile"));
 
     layout.resize(979, 800);
-    QTRY_VERIFY(layout.ingusta());
+    QTRY_VERIFY(layout.narrow());
     // The same card moves into the narrow arrangement.
     QVERIFY(given && given->isVisible());
     QTRY_VERIFY(!named<GrilaNumere>(&layout, "grilaNumere"));
     QCOMPARE(named<QPushButton>(&layout, "intrebarile")->text(), QStringLiteral("3 / 10"));
-    QVERIFY(named<AntetTest>(&layout, "antetTest")->ingust());
+    QVERIFY(named<AntetTest>(&layout, "antetTest")->narrow());
     QVERIFY(!named<TablouTest>(&layout, "tablouTest")->compact());
 
     // Narrow with a picture: no header, the board in its one-line form.
-    const AsezareTest::Intrari withPicture = inputs(&r, 2, 10, false, true);
-    layout.aseaza(withPicture);
-    QTRY_VERIFY(!withPicture.antet->isVisible());
-    QVERIFY(withPicture.tablou->compact());
-    QVERIFY(withPicture.tablou->isVisible());
+    const AsezareTest::Inputs withPicture = inputs(&r, 2, 10, false, true);
+    layout.setInputs(withPicture);
+    QTRY_VERIFY(!withPicture.header->isVisible());
+    QVERIFY(withPicture.board->compact());
+    QVERIFY(withPicture.board->isVisible());
 }
 
 // Questions with and without a picture use two arrangements; moving between them keeps the board
@@ -197,14 +196,14 @@ void TestAsezareTest::alternatingPicturesDropEarlierQuestions() {
     QList<QPointer<QWidget>> earlier;
     qsizetype widgetsAfterFirstRound = 0;
     for (int move = 0; move < 8; ++move) {
-        AsezareTest::Intrari in = inputs(&r, move, 10, false, move % 2 == 1);
+        AsezareTest::Inputs in = inputs(&r, move, 10, false, move % 2 == 1);
         if (board) {
-            delete in.tablou;
-            in.tablou = board;
+            delete in.board;
+            in.board = board;
         }
-        board = in.tablou;
-        const QList<QPointer<QWidget>> given{in.antet, in.carte, in.panou};
-        layout.aseaza(in);
+        board = in.board;
+        const QList<QPointer<QWidget>> given{in.header, in.card, in.panel};
+        layout.setInputs(in);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QPointer<QWidget>& old : earlier)
             QVERIFY(!old);
@@ -242,7 +241,7 @@ void TestAsezareTest::navigationEnabling() {
     Recorder r;
     AsezareTest layout;
     layout.resize(1280, 800);
-    layout.aseaza(inputs(&r, index, count, afterLast));
+    layout.setInputs(inputs(&r, index, count, afterLast));
     layout.show();
     const QList<QPushButton*> buttons{
         named<QPushButton>(&layout, "primaIntrebare"), named<QPushButton>(&layout, "inapoi"),
@@ -268,7 +267,7 @@ void TestAsezareTest::navigationEnabling() {
 
     // A number in the grid always goes to its question.
     r.goTo.clear();
-    QTest::mouseClick(named<GrilaNumere>(&layout, "grilaNumere")->casuta(count - 1), Qt::LeftButton);
+    QTest::mouseClick(named<GrilaNumere>(&layout, "grilaNumere")->cell(count - 1), Qt::LeftButton);
     QCOMPARE(r.goTo, QList<int>{count - 1});
 }
 
@@ -276,24 +275,24 @@ void TestAsezareTest::narrowDialogGoesToPickedQuestion() {
     Recorder r;
     AsezareTest layout;
     layout.resize(600, 800);
-    layout.aseaza(inputs(&r, 0, 26, false));
+    layout.setInputs(inputs(&r, 0, 26, false));
     layout.show();
     QVERIFY(QTest::qWaitForWindowExposed(&layout));
     QTest::mouseClick(named<QPushButton>(&layout, "intrebarile"), Qt::LeftButton);
-    DialogIntrebari* dialog = nullptr;
-    QTRY_VERIFY((dialog = layout.window()->findChild<DialogIntrebari*>()) && dialog->isVisible());
+    QuestionsDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = layout.window()->findChild<QuestionsDialog*>()) && dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Întrebările"));
     QVERIFY(r.goTo.isEmpty());
 
-    QTest::mouseClick(dialog->grila()->casuta(6), Qt::LeftButton);
-    QTRY_VERIFY(!layout.window()->findChild<DialogIntrebari*>());
+    QTest::mouseClick(dialog->grid()->cell(6), Qt::LeftButton);
+    QTRY_VERIFY(!layout.window()->findChild<QuestionsDialog*>());
     QCOMPARE(r.goTo, QList<int>{6});
 
     // "Închide" goes nowhere.
     QTest::mouseClick(named<QPushButton>(&layout, "intrebarile"), Qt::LeftButton);
-    QTRY_VERIFY((dialog = layout.window()->findChild<DialogIntrebari*>()) && dialog->isVisible());
+    QTRY_VERIFY((dialog = layout.window()->findChild<QuestionsDialog*>()) && dialog->isVisible());
     QTest::mouseClick(named<QPushButton>(dialog, "inchide"), Qt::LeftButton);
-    QTRY_VERIFY(!layout.window()->findChild<DialogIntrebari*>());
+    QTRY_VERIFY(!layout.window()->findChild<QuestionsDialog*>());
     QCOMPARE(r.goTo, QList<int>{6});
 }
 
@@ -328,7 +327,7 @@ void TestAsezareTest::gridCellColours() {
     grid.setPalette(light);
     grid.resize(200, grid.heightForWidth(200));
     grid.show();
-    Casuta* cell = grid.casuta(1);
+    Casuta* cell = grid.cell(1);
     const QImage image = cell->grab().toImage();
     QCOMPARE(image.pixelColor(5, 16), fill);
     QCOMPARE(image.pixelColor(0, 16), border);
@@ -340,12 +339,11 @@ void TestAsezareTest::gridCellColours() {
 }
 
 void TestAsezareTest::boardDotWithoutColourIsAnEmptyRing() {
-    TablouTest board(
-        {{.eticheta = QStringLiteral("Rezultat"), .valoare = QStringLiteral("82%"), .punct = true},
-         {.eticheta = QStringLiteral("Scor"),
-          .valoare = QStringLiteral("90%"),
-          .punct = true,
-          .culoarePunct = QColor(0x2FB36F)}});
+    TablouTest board({{.label = QStringLiteral("Rezultat"), .value = QStringLiteral("82%"), .dot = true},
+                      {.label = QStringLiteral("Scor"),
+                       .value = QStringLiteral("90%"),
+                       .dot = true,
+                       .dotColour = QColor(0x2FB36F)}});
     board.resize(400, board.sizeHint().height());
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
@@ -377,24 +375,24 @@ void TestAsezareTest::boardValueScalesDownOnly() {
     QFETCH(qreal, natural);
     QFETCH(qreal, room);
     QFETCH(qreal, scale);
-    QCOMPARE(TablouTest::scara(natural, room), scale);
+    QCOMPARE(TablouTest::scaleToFit(natural, room), scale);
 }
 
 void TestAsezareTest::descriptionIsCutWithEllipsis() {
-    EtichetaLimitata label(2, 1.4);
+    ClampedLabel label(2, 1.4);
     QFont font;
     font.setPixelSize(15);
     label.setFont(font);
     const QString word = QStringLiteral("întrebare ");
     label.setText(word.repeated(40).trimmed());
-    const QStringList lines = label.linii(300);
+    const QStringList lines = label.linesAt(300);
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(word));
     QVERIFY(lines[1].endsWith(QStringLiteral("…")));
     QVERIFY(QFontMetrics(font).horizontalAdvance(lines[1]) <= 300);
 
     label.setText(QStringLiteral("Scurt"));
-    QCOMPARE(label.linii(300), QStringList{QStringLiteral("Scurt")});
+    QCOMPARE(label.linesAt(300), QStringList{QStringLiteral("Scurt")});
 }
 
 void TestAsezareTest::lightZoneOnlyInMixedMode() {
@@ -406,30 +404,30 @@ void TestAsezareTest::lightZoneOnlyInMixedMode() {
     auto* inside = new QWidget;
     auto* zone = new ZonaAlba(inside, &window);
     window.show();
-    QVERIFY(!zone->luminoasa());
+    QVERIFY(!zone->light());
 
     state.tema = AppState::kTemaMixt;
     state.notify();
-    QVERIFY(zone->luminoasa());
-    QVERIFY(!ZonaAlba::intunecat(inside));
+    QVERIFY(zone->light());
+    QVERIFY(!ZonaAlba::isDark(inside));
     QCOMPARE(inside->palette().color(QPalette::WindowText).rgba(), Theme::light().scheme().onSurface.rgba());
-    QVERIFY(ZonaAlba::intunecat(&window));
+    QVERIFY(ZonaAlba::isDark(&window));
 
     state.tema = AppState::kTemaIntunecat;
     state.notify();
-    QVERIFY(!zone->luminoasa());
+    QVERIFY(!zone->light());
     QVERIFY(zone->styleSheet().isEmpty());
-    QVERIFY(ZonaAlba::intunecat(inside));
+    QVERIFY(ZonaAlba::isDark(inside));
 
     state.tema = AppState::kTemaLuminos;
     state.notify();
-    QVERIFY(!zone->luminoasa());
-    QVERIFY(!ZonaAlba::intunecat(inside));
+    QVERIFY(!zone->light());
+    QVERIFY(!ZonaAlba::isDark(inside));
 
     // Outside the application tree it changes nothing.
     ZonaAlba alone(new QWidget);
     alone.show();
-    QVERIFY(!alone.luminoasa());
+    QVERIFY(!alone.light());
 }
 
 QTEST_MAIN(TestAsezareTest)

@@ -9,9 +9,9 @@ QString shownVerdicts(QWidget* page) {
         if (!card->isVisibleTo(page))
             continue;
         for (const Varianta* variant : card->variante()) {
-            const Varianta::Stare stare = variant->stare();
-            out << variant->letter() + (stare == Varianta::Stare::Corecta   ? QStringLiteral("+")
-                                        : stare == Varianta::Stare::Gresita ? QStringLiteral("-")
+            const Varianta::Stare state = variant->stare();
+            out << variant->letter() + (state == Varianta::Stare::Corecta   ? QStringLiteral("+")
+                                        : state == Varianta::Stare::Gresita ? QStringLiteral("-")
                                                                             : QString());
         }
     }

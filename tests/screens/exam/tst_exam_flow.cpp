@@ -33,9 +33,9 @@ private:
 };
 
 QString cell(const ExamScreen* exam, const QString& label) {
-    for (const CelulaTablou& c : exam->findChild<TablouTest*>()->celule())
-        if (c.eticheta == label)
-            return c.valoare;
+    for (const CelulaTablou& c : exam->findChild<TablouTest*>()->cells())
+        if (c.label == label)
+            return c.value;
     return {};
 }
 
@@ -120,7 +120,7 @@ private Q_SLOTS:
         c->click(QStringLiteral("reviewButton"));
         QTRY_VERIFY(c->top<IntrebarileTestului>());
         IntrebarileTestului* page = c->top<IntrebarileTestului>();
-        RevizieIntrebari* review = page->revizie();
+        RevizieIntrebari* review = page->review();
         QCOMPARE(review->index(), 0);
         const auto verdicts = [&](int k, const QString& picked) {
             return expectedVerdicts(letters.value(ids.at(k)), correct.value(ids.at(k)), picked);

@@ -143,42 +143,42 @@ private Q_SLOTS:
         for (int k : sentAt)
             selected.insert(k, QStringLiteral("B"));
         ExamSession session(examOf(count, selected, reveals));
-        session.mergi(index);
+        session.goTo(index);
         if (choose)
-            session.alege(QStringLiteral("A"));
+            session.choose(QStringLiteral("A"));
         session.setBusy(busy);
         QTEST(session.actions(), "actions");
-        QTEST(session.urmatoareNeraspunsa(), "next");
-        QCOMPARE(session.ramase(), count - sentAt.size());
+        QTEST(session.nextOpen(), "next");
+        QCOMPARE(session.remaining(), count - sentAt.size());
     }
 
     void pendingChoiceSurvivesMovesAndSentAnswersAreFixed() {
         ExamSession session(examOf(3, {{1, QStringLiteral("AC")}}));
         QCOMPARE(session.index(), 0);
-        session.alege(QStringLiteral("C"));
-        session.alege(QStringLiteral("A"));
-        session.alege(QStringLiteral("B"));
-        session.alege(QStringLiteral("B"));
+        session.choose(QStringLiteral("C"));
+        session.choose(QStringLiteral("A"));
+        session.choose(QStringLiteral("B"));
+        session.choose(QStringLiteral("B"));
         QCOMPARE(session.letters(), QStringLiteral("AC"));
-        session.mergi(1);
+        session.goTo(1);
         QVERIFY(!session.canChoose());
-        session.alege(QStringLiteral("B"));
+        session.choose(QStringLiteral("B"));
         QCOMPARE(session.letters(), QStringLiteral("AC"));
-        session.mergi(99);
+        session.goTo(99);
         QCOMPARE(session.index(), 2);
-        QVERIFY(session.ales().isEmpty());
-        session.mergi(-4);
+        QVERIFY(session.chosen().isEmpty());
+        session.goTo(-4);
         QCOMPARE(session.letters(), QStringLiteral("AC"));
-        QCOMPARE(session.ramase(), 2);
-        session.sterge();
-        QVERIFY(session.ales().isEmpty());
+        QCOMPARE(session.remaining(), 2);
+        session.clear();
+        QVERIFY(session.chosen().isEmpty());
     }
 
     void resumedWithEveryQuestionAnsweredStartsAtTheFirst() {
         ExamSession session(examOf(3, {{0, "A"}, {1, "B"}, {2, "C"}}, true));
         QCOMPARE(session.index(), 0);
-        QCOMPARE(session.ramase(), 0);
-        QCOMPARE(session.urmatoareNeraspunsa(), -1);
+        QCOMPARE(session.remaining(), 0);
+        QCOMPARE(session.nextOpen(), -1);
         QCOMPARE(session.revealed(2)->value(QLatin1String("correctAnswers")).toString(), QStringLiteral("C"));
         ExamSession partly(examOf(4, {{0, "A"}, {1, "B"}, {3, "C"}}));
         QCOMPARE(partly.index(), 2);
@@ -210,7 +210,7 @@ private Q_SLOTS:
                                         {"wrongCount", wrong},
                                         {"answeredCount", answered},
                                         {"questionCount", count}});
-        QTEST(rezumat(exam), "text");
+        QTEST(scoreSummary(exam), "text");
     }
 
     void verdicts() {

@@ -37,9 +37,9 @@ QStringList actionRow(const ClientWindow& c) {
 }
 
 QString remainingCell(const TrialExamScreen* page) {
-    for (const CelulaTablou& c : page->findChild<TablouTest*>()->celule())
-        if (c.eticheta == QStringLiteral("Rămase"))
-            return c.valoare;
+    for (const CelulaTablou& c : page->findChild<TablouTest*>()->cells())
+        if (c.label == QStringLiteral("Rămase"))
+            return c.value;
     return {};
 }
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         // first.
         for (int k = 0; k < 5; ++k)
             c->click(QStringLiteral("inainte"));
-        QCOMPARE(review->revizie()->index(), 5);
+        QCOMPARE(review->review()->index(), 5);
         QVERIFY(!c->shown<QLabel>(QStringLiteral("verdict")));
         const QString right = correct.value(result.questions().at(5).question().id());
         for (qsizetype i = right.size() - 1; i >= 0; --i)
@@ -141,7 +141,7 @@ private Q_SLOTS:
             c->state->api().post(QStringLiteral("/api/trial/exams"), QJsonObject{{"category", "TR"}}));
         auto* page = new TrialExamScreen(trial.toObject(), c->navigator());
         c->navigator()->push(page);
-        QVERIFY(page->session().scurt());
+        QVERIFY(page->session().isShort());
         const int n = page->session().count();
         QVERIFY(n > 1);
         QCOMPARE(actionRow(*c), (QStringList{"send", "reveal", "later", "clear"}));
@@ -150,10 +150,10 @@ private Q_SLOTS:
             const QString right = correct.value(page->session().current().id());
             c->click(QStringLiteral("varianta") + wrongAnswer(right).at(0));
             c->click(QStringLiteral("reveal"));
-            QTRY_VERIFY(page->session().inchisa(k) && !page->session().busy());
+            QTRY_VERIFY(page->session().closed(k) && !page->session().busy());
             QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
             QVERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect"))->text().contains(virgule(right)));
-            QVERIFY(page->session().ales().isEmpty());
+            QVERIFY(page->session().chosen().isEmpty());
             QCOMPARE(remainingCell(page), QString::number(n - 1 - k));
             QCOMPARE(actionRow(*c), k < n - 1 ? QStringList{"next"} : QStringList{"seeResult"});
             if (k < n - 1)

@@ -34,10 +34,10 @@ private Q_SLOTS:
 
     void rules() {
         TrialSession full(trialOf(3, 4));
-        QVERIFY(!full.scurt());
+        QVERIFY(!full.isShort());
         QCOMPARE(full.durationMinutes(), 30);
-        QVERIFY(!TrialSession(trialOf(3, std::nullopt, 22)).scurt());
-        QVERIFY(TrialSession(trialOf(3, std::nullopt)).scurt());
+        QVERIFY(!TrialSession(trialOf(3, std::nullopt, 22)).isShort());
+        QVERIFY(TrialSession(trialOf(3, std::nullopt)).isShort());
         QJsonObject timed = trialOf(1, 4);
         timed.insert(QStringLiteral("durationMinutes"), 12);
         QCOMPARE(TrialSession(timed).durationMinutes(), 12);
@@ -65,7 +65,7 @@ private Q_SLOTS:
         }
         QCOMPARE(answered, endsAfter);
         QCOMPARE(session.wrongCount(), endsAfter);
-        QCOMPARE(session.ramase(), 8 - endsAfter);
+        QCOMPARE(session.remaining(), 8 - endsAfter);
     }
 
     void actionsOfAShortTest() {
@@ -75,18 +75,18 @@ private Q_SLOTS:
         QCOMPARE(session.actions(), open);
 
         // Revealed without an answer: closed, no verdict, nothing selected.
-        session.alege(QStringLiteral("B"));
+        session.choose(QStringLiteral("B"));
         session.reveal(0, solution(QStringLiteral("AC")));
-        QVERIFY(session.inchisa(0));
-        QVERIFY(session.ales().isEmpty());
+        QVERIFY(session.closed(0));
+        QVERIFY(session.chosen().isEmpty());
         QVERIFY(!session.revealed(0)->contains(QLatin1String("correct")));
-        QCOMPARE(session.ramase(), 1);
+        QCOMPARE(session.remaining(), 1);
         TrialActions revealed;
         revealed.closed = revealed.next = true;
         QCOMPARE(session.actions(), revealed);
 
         // The last open question answered, then revealed: "Vezi rezultatul" instead of an end.
-        session.mergi(1);
+        session.goTo(1);
         QVERIFY(session.accept(1, QStringLiteral("B"), true));
         session.reveal(1, solution(QStringLiteral("B")));
         QCOMPARE(session.revealed(1)->value(QLatin1String("correct")), QJsonValue(true));
@@ -100,9 +100,9 @@ private Q_SLOTS:
 
     void finishListsOnlySentAnswersByDecimalId() {
         TrialSession session(trialOf(3, 4));
-        session.mergi(2);
-        session.alege(QStringLiteral("C"));
-        session.alege(QStringLiteral("A"));
+        session.goTo(2);
+        session.choose(QStringLiteral("C"));
+        session.choose(QStringLiteral("A"));
         QCOMPARE(session.letters(), QStringLiteral("AC"));
         session.accept(2, session.letters(), true);
         QCOMPARE(session.answers(), (QJsonObject{{"13", "AC"}}));

@@ -1,4 +1,4 @@
-#include "components/test_layout/eticheta_limitata.h"
+#include "components/test_layout/clamped_label.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -29,16 +29,16 @@ QString withoutTrailingSpace(QString text) {
 
 } // namespace
 
-EtichetaLimitata::EtichetaLimitata(int maxLinii, qreal inaltimeLinie, QWidget* parent)
+ClampedLabel::ClampedLabel(int maxLines, qreal lineHeight, QWidget* parent)
     : QWidget(parent)
-    , maxLinii_(maxLinii)
-    , inaltimeLinie_(inaltimeLinie) {
+    , maxLines_(maxLines)
+    , lineHeight_(lineHeight) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-void EtichetaLimitata::setText(const QString& text, const QList<QTextLayout::FormatRange>& formats) {
+void ClampedLabel::setText(const QString& text, const QList<QTextLayout::FormatRange>& formats) {
     text_ = text;
     formats_ = formats;
     setAccessibleName(text);
@@ -46,19 +46,19 @@ void EtichetaLimitata::setText(const QString& text, const QList<QTextLayout::For
     update();
 }
 
-void EtichetaLimitata::setMaxLinii(int maxLinii, qreal inaltimeLinie) {
-    maxLinii_ = maxLinii;
-    inaltimeLinie_ = inaltimeLinie;
+void ClampedLabel::setMaxLines(int maxLines, qreal lineHeight) {
+    maxLines_ = maxLines;
+    lineHeight_ = lineHeight;
     updateGeometry();
     update();
 }
 
-qreal EtichetaLimitata::lineStep() const {
-    return qMax(QFontMetricsF(font()).height(), font().pixelSize() * inaltimeLinie_);
+qreal ClampedLabel::lineStep() const {
+    return qMax(QFontMetricsF(font()).height(), font().pixelSize() * lineHeight_);
 }
 
-QList<EtichetaLimitata::Linie> EtichetaLimitata::aranjeaza(int width) const {
-    QList<Linie> lines;
+QList<ClampedLabel::Line> ClampedLabel::arrange(int width) const {
+    QList<Line> lines;
     if (text_.isEmpty() || width <= 0)
         return lines;
     QTextLayout layout(text_, font());
@@ -70,7 +70,7 @@ QList<EtichetaLimitata::Linie> EtichetaLimitata::aranjeaza(int width) const {
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const int start = line.textStart();
-        if (lines.size() == maxLinii_ - 1) {
+        if (lines.size() == maxLines_ - 1) {
             // The last allowed line takes the rest of the text, cut to fit with an ellipsis.
             const QString rest = text_.mid(start);
             QTextLayout tail(rest, font());
@@ -120,32 +120,32 @@ QList<EtichetaLimitata::Linie> EtichetaLimitata::aranjeaza(int width) const {
     return lines;
 }
 
-QStringList EtichetaLimitata::linii(int width) const {
+QStringList ClampedLabel::linesAt(int width) const {
     QStringList out;
-    for (const Linie& line : aranjeaza(width))
+    for (const Line& line : arrange(width))
         out.append(line.text);
     return out;
 }
 
-int EtichetaLimitata::heightForWidth(int width) const {
-    return qCeil(aranjeaza(width).size() * lineStep());
+int ClampedLabel::heightForWidth(int width) const {
+    return qCeil(arrange(width).size() * lineStep());
 }
 
-QSize EtichetaLimitata::sizeHint() const {
+QSize ClampedLabel::sizeHint() const {
     const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(text_)) + 1;
     return {qMin(width, 600), qCeil(lineStep())};
 }
 
-QSize EtichetaLimitata::minimumSizeHint() const {
+QSize ClampedLabel::minimumSizeHint() const {
     return {0, text_.isEmpty() ? 0 : qCeil(lineStep())};
 }
 
-void EtichetaLimitata::paintEvent(QPaintEvent*) {
+void ClampedLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     const qreal step = lineStep();
     qreal top = 0;
-    for (const Linie& line : aranjeaza(width())) {
+    for (const Line& line : arrange(width())) {
         QTextLayout layout(line.text, font());
         layout.setFormats(line.formats);
         layout.beginLayout();
@@ -158,7 +158,7 @@ void EtichetaLimitata::paintEvent(QPaintEvent*) {
     }
 }
 
-void EtichetaLimitata::changeEvent(QEvent* event) {
+void ClampedLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         updateGeometry();
         update();

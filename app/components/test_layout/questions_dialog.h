@@ -10,16 +10,16 @@ class GrilaNumere;
 
 // "Întrebările": the number grid of a test in a dialog (narrow windows). Tapping a number
 // closes it with that index chosen; "Închide" closes it with none.
-class DialogIntrebari : public QDialog {
+class QuestionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    DialogIntrebari(QWidget* parent, int count, int index, const std::function<StareIntrebare(int)>& stateOf);
+    QuestionsDialog(QWidget* parent, int count, int index, const std::function<StareIntrebare(int)>& stateOf);
 
-    std::optional<int> aleasa() const { return aleasa_; }
-    GrilaNumere* grila() const { return grila_; }
+    std::optional<int> chosen() const { return chosen_; }
+    GrilaNumere* grid() const { return grid_; }
 
 private:
-    GrilaNumere* grila_;
-    std::optional<int> aleasa_;
+    GrilaNumere* grid_;
+    std::optional<int> chosen_;
 };

@@ -3,19 +3,19 @@
 #include <QTextLayout>
 #include <QWidget>
 
-// Wrapped text of at most maxLinii lines, the last cut with an ellipsis; parts of the text may
+// Wrapped text of at most maxLines lines, the last cut with an ellipsis; parts of the text may
 // carry their own format (weight, colour).
-class EtichetaLimitata : public QWidget {
+class ClampedLabel : public QWidget {
     Q_OBJECT
 
 public:
-    EtichetaLimitata(int maxLinii, qreal inaltimeLinie, QWidget* parent = nullptr);
+    ClampedLabel(int maxLines, qreal lineHeight, QWidget* parent = nullptr);
 
     void setText(const QString& text, const QList<QTextLayout::FormatRange>& formats = {});
-    void setMaxLinii(int maxLinii, qreal inaltimeLinie);
+    void setMaxLines(int maxLines, qreal lineHeight);
     QString text() const { return text_; }
     // The text as drawn at a width, one entry per line (the cut line ends with "…").
-    QStringList linii(int width) const;
+    QStringList linesAt(int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -27,15 +27,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Linie {
+    struct Line {
         QString text;
         QList<QTextLayout::FormatRange> formats;
     };
-    QList<Linie> aranjeaza(int width) const;
+    QList<Line> arrange(int width) const;
     qreal lineStep() const;
 
     QString text_;
     QList<QTextLayout::FormatRange> formats_;
-    int maxLinii_;
-    qreal inaltimeLinie_;
+    int maxLines_;
+    qreal lineHeight_;
 };

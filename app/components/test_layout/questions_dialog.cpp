@@ -1,4 +1,4 @@
-#include "components/test_layout/dialog_intrebari.h"
+#include "components/test_layout/questions_dialog.h"
 
 #include "components/test_layout/grila_numere.h"
 
@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-DialogIntrebari::DialogIntrebari(QWidget* parent, int count, int index,
+QuestionsDialog::QuestionsDialog(QWidget* parent, int count, int index,
                                  const std::function<StareIntrebare(int)>& stateOf)
     : QDialog(parent) {
     setObjectName(QStringLiteral("intrebarileDialog"));
@@ -22,10 +22,10 @@ DialogIntrebari::DialogIntrebari(QWidget* parent, int count, int index,
     heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     layout->addWidget(heading);
 
-    grila_ = new GrilaNumere(
+    grid_ = new GrilaNumere(
         count, index,
         [this](int chosen) {
-            aleasa_ = chosen;
+            chosen_ = chosen;
             accept();
         },
         stateOf);
@@ -33,8 +33,8 @@ DialogIntrebari::DialogIntrebari(QWidget* parent, int count, int index,
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(grila_);
-    scroll->setMinimumWidth(grila_->sizeHint().width() + 12);
+    scroll->setWidget(grid_);
+    scroll->setMinimumWidth(grid_->sizeHint().width() + 12);
     scroll->setMaximumHeight(420);
     layout->addWidget(scroll, 1);
 
