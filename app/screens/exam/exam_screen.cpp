@@ -3,7 +3,6 @@
 #include "api/api_error.h"
 #include "api/wording.h"
 #include "components/common/show_notice.h"
-#include "components/question_card/aratat.h"
 #include "components/question_card/butoane_repere.h"
 #include "components/question_card/repere_raspuns.h"
 #include "screens/exam/result_screen.h"
@@ -82,7 +81,7 @@ RunningTestScreen::Setup ExamScreen::setup() const {
 void ExamScreen::addActions(QBoxLayout* row, bool closed) {
     if (!closed || !session_.actions().anchors)
         return;
-    const RaspunsAratat shown = aratat(*session_.revealed(session_.index()));
+    const RaspunsAratat shown = *session_.revealed(session_.index());
     row->addWidget(new ButoaneRepere(anchors_, shown.explanation && !shown.explanation->isEmpty(),
                                      shown.video && !shown.video->isEmpty(), row->parentWidget()));
 }

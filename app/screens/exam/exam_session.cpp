@@ -1,6 +1,7 @@
 #include "screens/exam/exam_session.h"
 
 #include "api/json_readers.h"
+#include "components/question_card/aratat.h"
 
 namespace {
 
@@ -10,17 +11,6 @@ QList<QuestionView> questionsOf(const ExamView& exam) {
     QList<QuestionView> out;
     for (const ExamQuestion& q : exam.questions())
         out.append(q.question());
-    return out;
-}
-
-// The members of a question or an answer that make up what is shown after it.
-QJsonObject shownPart(const QJsonObject& from) {
-    QJsonObject out;
-    for (const char* key : {"correct", "correctAnswers", "explanation", "legalReference", "video"}) {
-        const QString name = QString::fromLatin1(key);
-        if (from.contains(name))
-            out.insert(name, from.value(name));
-    }
     return out;
 }
 
@@ -37,7 +27,7 @@ ExamSession::ExamSession(const ExamView& exam)
             continue;
         recordSent(k, selected.toString());
         if (reveals_)
-            recordRevealed(k, shownPart(data));
+            recordRevealed(k, aratat(data));
     }
     // Resumed where the first unanswered question is; the first question when none is left.
     for (int k = 0; k < count(); ++k) {
@@ -59,5 +49,5 @@ void ExamSession::accept(int k, const QString& letters, const AnswerResult& answ
               asInt(answer.data().value(QLatin1String("wrongCount")), wrongCount()));
     recordSent(k, letters);
     if (reveals_)
-        recordRevealed(k, shownPart(answer.data()));
+        recordRevealed(k, RaspunsAratat::din(answer));
 }

@@ -21,7 +21,7 @@ std::optional<QString> QuestionSession::sentLetters(int k) const {
     return it == sent_.cend() ? std::nullopt : std::optional(*it);
 }
 
-std::optional<QJsonObject> QuestionSession::revealed(int k) const {
+std::optional<RaspunsAratat> QuestionSession::revealed(int k) const {
     const auto it = revealed_.constFind(id(k));
     return it == revealed_.cend() ? std::nullopt : std::optional(*it);
 }
@@ -80,8 +80,10 @@ void QuestionSession::recordSent(int k, const QString& letters) {
     pending_.remove(id(k));
 }
 
-void QuestionSession::recordRevealed(int k, const QJsonObject& shown) {
-    revealed_.insert(id(k), shown);
+void QuestionSession::recordRevealed(int k, RaspunsAratat shown) {
+    // A test page only shows answers; learning is counted elsewhere.
+    shown.learned = false;
+    revealed_.insert(id(k), std::move(shown));
     pending_.remove(id(k));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/question_view.h"
+#include "components/question_card/raspuns_aratat.h"
 
 #include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -39,9 +39,8 @@ public:
 
     std::optional<QString> sentLetters(int k) const;
     bool sent(int k) const { return sentLetters(k).has_value(); }
-    // The answer shown for question k: correct (the verdict, when there is one), correctAnswers,
-    // explanation, legalReference and video.
-    std::optional<QJsonObject> revealed(int k) const;
+    // The answer shown for question k, never marked learned.
+    std::optional<RaspunsAratat> revealed(int k) const;
     bool closed(int k) const { return sent(k) || revealed(k); }
     // The letters of the current question: the sent answer, none for an answer shown without one,
     // else the letters chosen so far.
@@ -68,7 +67,7 @@ protected:
     // Takes the sent answer of question k; its chosen letters go.
     void recordSent(int k, const QString& letters);
     // Takes the shown answer of question k; its chosen letters go.
-    void recordRevealed(int k, const QJsonObject& shown);
+    void recordRevealed(int k, RaspunsAratat shown);
     void setCounts(int correct, int wrong);
     // Every sent answer by question id.
     const QHash<int, QString>& sentAnswers() const { return sent_; }
@@ -83,6 +82,6 @@ private:
     int wrong_;
     bool busy_ = false;
     QHash<int, QString> sent_;
-    QHash<int, QJsonObject> revealed_;
+    QHash<int, RaspunsAratat> revealed_;
     QHash<int, QSet<QString>> pending_;
 };

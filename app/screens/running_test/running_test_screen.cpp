@@ -2,7 +2,6 @@
 
 #include "components/common/dialogs.h"
 #include "components/common/spinner.h"
-#include "components/question_card/aratat.h"
 #include "components/question_card/carte_intrebare.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/litere.h"
@@ -17,7 +16,6 @@
 #include "screens/running_test/question_session.h"
 
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -124,7 +122,7 @@ std::function<void(const QString&)> RunningTestScreen::chooser() {
 
 std::optional<QString> RunningTestScreen::correctAnswers() const {
     const auto shown = session_->revealed(session_->index());
-    return shown ? aratat(*shown).correctAnswers : std::nullopt;
+    return shown ? shown->correctAnswers : std::nullopt;
 }
 
 void RunningTestScreen::render() {
@@ -179,9 +177,7 @@ QWidget* RunningTestScreen::panel() {
     const int k = session_->index();
     PanouRaspuns* panel = nullptr;
     if (const auto shown = session_->revealed(k)) {
-        RaspunsAratat answer = aratat(*shown);
-        answer.learned = false;
-        panel = new PanouRaspuns(answer, !session_->sent(k), std::nullopt, nullptr, setup_.anchors);
+        panel = new PanouRaspuns(*shown, !session_->sent(k), std::nullopt, nullptr, setup_.anchors);
         // The layout drops the note panel it replaces.
         notePanel_ = nullptr;
     } else if (const QString text = note(); notePanel_ && notePanelText_ == text) {
@@ -200,10 +196,10 @@ StareIntrebare RunningTestScreen::stateOf(int k) const {
     if (!session_->closed(k))
         return StareIntrebare::neraspunsa;
     const auto shown = session_->revealed(k);
-    const QJsonValue correct = shown ? shown->value(QLatin1String("correct")) : QJsonValue();
-    if (!setup_.gridVerdicts || !correct.isBool())
+    const std::optional<bool> correct = shown ? shown->correct : std::nullopt;
+    if (!setup_.gridVerdicts || !correct)
         return StareIntrebare::trimisa;
-    return correct.toBool() ? StareIntrebare::corecta : StareIntrebare::gresita;
+    return *correct ? StareIntrebare::corecta : StareIntrebare::gresita;
 }
 
 QString RunningTestScreen::note() const {

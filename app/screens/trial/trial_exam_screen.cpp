@@ -1,5 +1,6 @@
 #include "screens/trial/trial_exam_screen.h"
 
+#include "api/answer_result.h"
 #include "api/api.h"
 #include "api/exam_view.h"
 #include "api/formatters.h"
@@ -110,7 +111,7 @@ QCoro::Task<> TrialExamScreen::send() {
         const QJsonValue answer = co_await api.post(QStringLiteral("/api/trial/answers"), body);
         if (!self)
             co_return;
-        ended = session_.accept(k, letters, readFlag(answer.toObject().value(QLatin1String("correct"))));
+        ended = session_.accept(k, letters, AnswerResult(answer.toObject()).correct());
     } catch (const std::exception& error) {
         if (!self)
             co_return;

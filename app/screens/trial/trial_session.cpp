@@ -1,6 +1,7 @@
 #include "screens/trial/trial_session.h"
 
 #include "api/json_readers.h"
+#include "components/question_card/aratat.h"
 
 namespace {
 
@@ -17,20 +18,10 @@ QList<QuestionView> questionsOf(const QJsonObject& trial) {
 
 TrialSession::TrialSession(const QJsonObject& trial)
     : QuestionSession(questionsOf(trial), readIntOrNone(trial.value(QLatin1String("maxWrong"))))
-    , trial_(trial)
+    , token_(trial.value(QLatin1String("trialToken")).toString())
+    , category_(trial.value(QLatin1String("category")).toString())
+    , durationMinutes_(readIntOrNone(trial.value(QLatin1String("durationMinutes"))).value_or(kDefaultMinutes))
     , short_(!trial.contains(QLatin1String("maxWrong")) && !trial.contains(QLatin1String("minCorrect"))) {}
-
-QString TrialSession::token() const {
-    return trial_.value(QLatin1String("trialToken")).toString();
-}
-
-QString TrialSession::category() const {
-    return trial_.value(QLatin1String("category")).toString();
-}
-
-int TrialSession::durationMinutes() const {
-    return readIntOrNone(trial_.value(QLatin1String("durationMinutes"))).value_or(kDefaultMinutes);
-}
 
 TrialActions TrialSession::actions() const {
     TrialActions a{commonActions()};
@@ -59,16 +50,11 @@ bool TrialSession::accept(int k, const QString& letters, bool correct) {
 }
 
 void TrialSession::reveal(int k, const QJsonObject& solution) {
-    QJsonObject shown;
+    RaspunsAratat shown = aratat(solution);
+    // The verdict is the one on the sent answer, whatever the solution says.
     const auto verdict = verdicts_.constFind(question(k).id());
-    if (verdict != verdicts_.cend())
-        shown.insert(QStringLiteral("correct"), *verdict);
-    for (const char* name : {"correctAnswers", "explanation", "legalReference", "video"}) {
-        const QString member = QString::fromLatin1(name);
-        if (solution.contains(member))
-            shown.insert(member, solution.value(member));
-    }
-    recordRevealed(k, shown);
+    shown.correct = verdict == verdicts_.cend() ? std::nullopt : std::optional(*verdict);
+    recordRevealed(k, std::move(shown));
 }
 
 QJsonObject TrialSession::answers() const {

@@ -22,9 +22,9 @@ public:
     // The guest test as the service started it.
     explicit TrialSession(const QJsonObject& trial);
 
-    QString token() const;
-    QString category() const;
-    int durationMinutes() const;
+    QString token() const { return token_; }
+    QString category() const { return category_; }
+    int durationMinutes() const { return durationMinutes_; }
     // Neither a limit of wrong answers nor a minimum of right ones: a short test that shows
     // answers on request.
     bool isShort() const { return short_; }
@@ -39,7 +39,9 @@ public:
     QJsonObject answers() const;
 
 private:
-    QJsonObject trial_;
+    QString token_;
+    QString category_;
+    int durationMinutes_;
     bool short_;
     QHash<int, bool> verdicts_;
 };

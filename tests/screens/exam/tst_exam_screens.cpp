@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(session.index(), 0);
         QCOMPARE(session.remaining(), 0);
         QCOMPARE(session.nextOpen(), -1);
-        QCOMPARE(session.revealed(2)->value(QLatin1String("correctAnswers")).toString(), QStringLiteral("C"));
+        QCOMPARE(session.revealed(2)->correctAnswers.value_or(QString()), QStringLiteral("C"));
         ExamSession partly(examOf(4, {{0, "A"}, {1, "B"}, {3, "C"}}));
         QCOMPARE(partly.index(), 2);
         QVERIFY(!partly.revealed(0));

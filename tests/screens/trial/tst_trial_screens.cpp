@@ -79,7 +79,7 @@ private Q_SLOTS:
         session.reveal(0, solution(QStringLiteral("AC")));
         QVERIFY(session.closed(0));
         QVERIFY(session.chosen().isEmpty());
-        QVERIFY(!session.revealed(0)->contains(QLatin1String("correct")));
+        QVERIFY(!session.revealed(0)->correct);
         QCOMPARE(session.remaining(), 1);
         TrialActions revealed;
         revealed.closed = revealed.next = true;
@@ -89,7 +89,7 @@ private Q_SLOTS:
         session.goTo(1);
         QVERIFY(session.accept(1, QStringLiteral("B"), true));
         session.reveal(1, solution(QStringLiteral("B")));
-        QCOMPARE(session.revealed(1)->value(QLatin1String("correct")), QJsonValue(true));
+        QVERIFY(session.revealed(1)->correct == std::optional(true));
         TrialActions last;
         last.closed = last.result = last.resultEnabled = true;
         QCOMPARE(session.actions(), last);
