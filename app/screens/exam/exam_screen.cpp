@@ -1,6 +1,7 @@
 #include "screens/exam/exam_screen.h"
 
 #include "api/api_error.h"
+#include "api/exam_requests.h"
 #include "api/wording.h"
 #include "components/common/show_notice.h"
 #include "components/question_card/butoane_repere.h"
@@ -99,14 +100,11 @@ QCoro::Task<> ExamScreen::send() {
     const QString letters = session_.letters();
     QPointer<ExamScreen> self(this);
     Api& api = AppScope::read(this).api();
-    QJsonObject body;
-    body.insert(QStringLiteral("questionId"), session_.question(k).id());
-    body.insert(QStringLiteral("selected"), letters);
-    const QString path = QStringLiteral("/api/exams/%1/answers").arg(exam_.id());
     setBusy(true);
     std::optional<AnswerResult> result;
     try {
-        const QJsonValue reply = co_await api.post(path, body);
+        const QJsonValue reply = co_await api.post(
+            ExamRequests::answers(exam_.id()), ExamRequests::answerBody(session_.question(k).id(), letters));
         result.emplace(reply.toObject());
     } catch (const std::exception& error) {
         if (!self)
@@ -148,9 +146,8 @@ QCoro::Task<> ExamScreen::finish(bool ask, bool timeUp) {
             co_return;
     }
     Api& api = AppScope::read(this).api();
-    const QString path = QStringLiteral("/api/exams/%1/finish").arg(exam_.id());
     try {
-        co_await api.post(path);
+        co_await api.post(ExamRequests::finish(exam_.id()));
     } catch (const std::exception&) {
         // The result page shows the exam as the service has it either way.
     }

@@ -1,6 +1,7 @@
 #include "screens/exam/intrebarile_testului.h"
 
 #include "api/api.h"
+#include "api/exam_requests.h"
 #include "api/json_readers.h"
 #include "components/question_card/aratat.h"
 #include "components/test_layout/antet_test.h"
@@ -16,21 +17,16 @@
 namespace {
 
 QCoro::Task<RaspunsAratat> answerAfter(Api& api, int examId, ExamQuestion question, QString letters) {
-    QJsonObject body;
-    body.insert(QStringLiteral("questionId"), question.question().id());
-    body.insert(QStringLiteral("selected"), letters);
-    const QString path = QStringLiteral("/api/exams/%1/after/answers").arg(examId);
-    const QJsonValue answer = co_await api.post(path, body);
+    const QJsonValue answer = co_await api.post(ExamRequests::answersAfter(examId),
+                                                ExamRequests::answerBody(question.question().id(), letters));
     RaspunsAratat shown = aratat(requireObject(answer));
     shown.correct = readFlag(answer.toObject().value(QLatin1String("correct")));
     co_return shown;
 }
 
 QCoro::Task<RaspunsAratat> solutionAfter(Api& api, int examId, ExamQuestion question) {
-    QJsonObject body;
-    body.insert(QStringLiteral("questionId"), question.question().id());
-    const QString path = QStringLiteral("/api/exams/%1/after/solution").arg(examId);
-    const QJsonValue answer = co_await api.post(path, body);
+    const QJsonValue answer = co_await api.post(ExamRequests::solutionAfter(examId),
+                                                ExamRequests::questionBody(question.question().id()));
     RaspunsAratat shown = aratat(requireObject(answer));
     shown.correct = std::nullopt;
     shown.learned = false;

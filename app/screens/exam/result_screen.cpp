@@ -1,5 +1,6 @@
 #include "screens/exam/result_screen.h"
 
+#include "api/exam_requests.h"
 #include "api/formatters.h"
 #include "api/json_readers.h"
 #include "api/wording.h"
@@ -81,7 +82,7 @@ QLabel* iconLabel(const QString& name, const QColor& colour, QWidget* parent) {
 }
 
 QCoro::Task<ExamView> loadExam(Api& api, int examId) {
-    const QJsonValue answer = co_await api.get(QStringLiteral("/api/exams/%1").arg(examId));
+    const QJsonValue answer = co_await api.get(ExamRequests::exam(examId));
     co_return ExamView(requireObject(answer));
 }
 

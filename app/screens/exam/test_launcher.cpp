@@ -1,5 +1,6 @@
 #include "screens/exam/test_launcher.h"
 
+#include "api/exam_requests.h"
 #include "api/exam_view.h"
 #include "api/json_readers.h"
 #include "api/wording.h"
@@ -51,11 +52,10 @@ QCoro::Task<> startTest(QWidget* context, QString mode, StartTestOptions options
         co_return;
     }
     QPointer<QWidget> caller(context);
-    const QString path = QStringLiteral("/api/exams");
     const QJsonObject body = examRequest(state.categoryCode, mode, options.chapterId);
     std::optional<ExamView> exam;
     try {
-        const QJsonValue answer = co_await state.api().post(path, body);
+        const QJsonValue answer = co_await state.api().post(ExamRequests::kExams, body);
         exam.emplace(requireObject(answer));
         // Reads the required members now, so a malformed answer opens nothing.
         exam->category();

@@ -5,6 +5,7 @@
 #include "api/exam_view.h"
 #include "api/formatters.h"
 #include "api/json_readers.h"
+#include "api/trial_requests.h"
 #include "api/wording.h"
 #include "components/common/show_notice.h"
 #include "screens/running_test/question_actions.h"
@@ -91,11 +92,6 @@ void TrialExamScreen::updateActions() {
         result_->setEnabled(actions.resultEnabled);
 }
 
-QJsonObject TrialExamScreen::about(int k) const {
-    return {{QStringLiteral("trialToken"), session_.token()},
-            {QStringLiteral("questionId"), session_.question(k).id()}};
-}
-
 QCoro::Task<> TrialExamScreen::send() {
     const int k = session_.index();
     if (!session_.canSend())
@@ -103,12 +99,12 @@ QCoro::Task<> TrialExamScreen::send() {
     const QString letters = session_.letters();
     QPointer<TrialExamScreen> self(this);
     Api& api = AppScope::read(this).api();
-    QJsonObject body = about(k);
-    body.insert(QStringLiteral("selected"), letters);
     setBusy(true);
     bool ended = false;
     try {
-        const QJsonValue answer = co_await api.post(QStringLiteral("/api/trial/answers"), body);
+        const QJsonValue answer = co_await api.post(
+            TrialRequests::kAnswers,
+            TrialRequests::answerBody(session_.token(), session_.question(k).id(), letters));
         if (!self)
             co_return;
         ended = session_.accept(k, letters, AnswerResult(answer.toObject()).correct());
@@ -130,7 +126,8 @@ QCoro::Task<> TrialExamScreen::revealAnswer() {
     Api& api = AppScope::read(this).api();
     setBusy(true);
     try {
-        const QJsonValue answer = co_await api.post(QStringLiteral("/api/trial/reveal"), about(k));
+        const QJsonValue answer = co_await api.post(
+            TrialRequests::kReveal, TrialRequests::questionBody(session_.token(), session_.question(k).id()));
         if (!self)
             co_return;
         session_.reveal(k, answer.toObject());
@@ -152,10 +149,9 @@ QCoro::Task<> TrialExamScreen::finish() {
     QJsonObject body;
     body.insert(QStringLiteral("trialToken"), session_.token());
     body.insert(QStringLiteral("answers"), session_.answers());
-    const QString path = QStringLiteral("/api/trial/finish");
     std::optional<ExamView> result;
     try {
-        const QJsonValue answer = co_await api.post(path, body);
+        const QJsonValue answer = co_await api.post(TrialRequests::kFinish, body);
         result.emplace(requireObject(answer));
     } catch (const std::exception& error) {
         if (!self)

@@ -27,8 +27,6 @@ protected:
 
 private:
     Setup setup() const;
-    // The body of a request about question k: the guest token and the question's id.
-    QJsonObject about(int k) const;
     QCoro::Task<> revealAnswer();
     QCoro::Task<> finish();
 

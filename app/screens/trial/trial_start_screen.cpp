@@ -1,5 +1,6 @@
 #include "screens/trial/trial_start_screen.h"
 
+#include "api/trial_requests.h"
 #include "components/common/content_page.h"
 #include "components/common/show_notice.h"
 #include "components/design/antet_pagina.h"
@@ -64,7 +65,7 @@ QCoro::Task<> TrialStartScreen::start(QString category) {
     body.insert(QStringLiteral("category"), category);
     QJsonObject trial;
     try {
-        const QJsonValue answer = co_await state.api().post(QStringLiteral("/api/trial/exams"), body);
+        const QJsonValue answer = co_await state.api().post(TrialRequests::kExams, body);
         trial = answer.toObject();
     } catch (const std::exception& error) {
         if (self) {
