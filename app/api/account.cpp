@@ -3,30 +3,30 @@
 #include "api/json_readers.h"
 
 Account::Account(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 int Account::id() const {
-    return readInt(m_data.value(QLatin1String("id")));
+    return readInt(data_.value(QLatin1String("id")));
 }
 
 std::optional<QString> Account::email() const {
-    return readTextOrNone(m_data.value(QLatin1String("email")));
+    return readTextOrNone(data_.value(QLatin1String("email")));
 }
 
 std::optional<QString> Account::displayName() const {
-    return readTextOrNone(m_data.value(QLatin1String("displayName")));
+    return readTextOrNone(data_.value(QLatin1String("displayName")));
 }
 
 bool Account::emailVerified() const {
-    return readFlag(m_data.value(QLatin1String("emailVerified")));
+    return readFlag(data_.value(QLatin1String("emailVerified")));
 }
 
 bool Account::hasPassword() const {
-    return readFlag(m_data.value(QLatin1String("hasPassword")));
+    return readFlag(data_.value(QLatin1String("hasPassword")));
 }
 
 QString Account::role() const {
-    return readTextOrNone(m_data.value(QLatin1String("role"))).value_or(QStringLiteral("USER"));
+    return readTextOrNone(data_.value(QLatin1String("role"))).value_or(QStringLiteral("USER"));
 }
 
 bool Account::isAdmin() const {
@@ -34,13 +34,13 @@ bool Account::isAdmin() const {
 }
 
 bool Account::twoFactorEmail() const {
-    return readFlag(m_data.value(QLatin1String("twoFactorEmail")));
+    return readFlag(data_.value(QLatin1String("twoFactorEmail")));
 }
 
 bool Account::twoFactorTotp() const {
-    return readFlag(m_data.value(QLatin1String("twoFactorTotp")));
+    return readFlag(data_.value(QLatin1String("twoFactorTotp")));
 }
 
 int Account::backupCodesRemaining() const {
-    return readInt(m_data.value(QLatin1String("backupCodesRemaining")));
+    return readInt(data_.value(QLatin1String("backupCodesRemaining")));
 }

@@ -9,7 +9,7 @@ class Account {
 public:
     explicit Account(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     int id() const;
     std::optional<QString> email() const;
@@ -24,5 +24,5 @@ public:
     int backupCodesRemaining() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

@@ -3,32 +3,32 @@
 #include "api/json_readers.h"
 
 AnswerResult::AnswerResult(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 bool AnswerResult::correct() const {
-    return readFlag(m_data.value(QLatin1String("correct")));
+    return readFlag(data_.value(QLatin1String("correct")));
 }
 
 std::optional<QString> AnswerResult::correctAnswers() const {
-    return readTextOrNone(m_data.value(QLatin1String("correctAnswers")));
+    return readTextOrNone(data_.value(QLatin1String("correctAnswers")));
 }
 
 std::optional<QString> AnswerResult::explanation() const {
-    return readTextOrNone(m_data.value(QLatin1String("explanation")));
+    return readTextOrNone(data_.value(QLatin1String("explanation")));
 }
 
 std::optional<QString> AnswerResult::legalReference() const {
-    return readTextOrNone(m_data.value(QLatin1String("legalReference")));
+    return readTextOrNone(data_.value(QLatin1String("legalReference")));
 }
 
 std::optional<QStringList> AnswerResult::video() const {
-    return readTextsOrNone(m_data.value(QLatin1String("video")));
+    return readTextsOrNone(data_.value(QLatin1String("video")));
 }
 
 bool AnswerResult::finished() const {
-    return readFlag(m_data.value(QLatin1String("finished")));
+    return readFlag(data_.value(QLatin1String("finished")));
 }
 
 bool AnswerResult::learned() const {
-    return readFlag(m_data.value(QLatin1String("learned")));
+    return readFlag(data_.value(QLatin1String("learned")));
 }

@@ -10,7 +10,7 @@ class AnswerResult {
 public:
     explicit AnswerResult(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     bool correct() const;
     // The letters of the right answers, sorted and joined.
@@ -24,5 +24,5 @@ public:
     bool learned() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

@@ -69,8 +69,8 @@ QJsonValue decode(int status, const QByteArray& body) {
 } // namespace
 
 Api::Api(QString baseUrl, std::unique_ptr<TokenStore> store)
-    : m_baseUrl(std::move(baseUrl))
-    , m_store(std::move(store)) {}
+    : baseUrl_(std::move(baseUrl))
+    , store_(std::move(store)) {}
 
 Api::~Api() = default;
 
@@ -111,20 +111,20 @@ QCoro::Task<> Api::acceptTokens(QJsonObject answer) {
     if (!isPresent(access)) {
         co_return;
     }
-    m_accessToken = memberText(access, {});
+    accessToken_ = memberText(access, {});
     if (const QJsonValue refresh = answer.value(jsonKeyRefresh); isPresent(refresh)) {
-        co_await m_store->writeRefresh(memberText(refresh, {}));
+        co_await store_->writeRefresh(memberText(refresh, {}));
     }
     if (const QJsonValue trusted = answer.value(jsonKeyTrusted); isPresent(trusted)) {
-        co_await m_store->writeTrustedDevice(memberText(trusted, {}));
+        co_await store_->writeTrustedDevice(memberText(trusted, {}));
     }
 }
 
 QCoro::Task<bool> Api::refresh() {
-    std::shared_ptr<PendingRefresh> pending = m_refreshInFlight;
+    std::shared_ptr<PendingRefresh> pending = refreshInFlight_;
     if (!pending) {
         pending = std::make_shared<PendingRefresh>();
-        m_refreshInFlight = pending;
+        refreshInFlight_ = pending;
         runRefresh(pending);
     }
     co_return co_await pending->result();
@@ -139,8 +139,8 @@ QCoro::Task<> Api::runRefresh(std::shared_ptr<PendingRefresh> pending) {
         error = std::current_exception();
     }
     // Cleared before the waiters resume, so a 401 after this refresh starts a new one.
-    if (m_refreshInFlight == pending) {
-        m_refreshInFlight.reset();
+    if (refreshInFlight_ == pending) {
+        refreshInFlight_.reset();
     }
     if (renewed) {
         pending->succeed(*renewed);
@@ -150,7 +150,7 @@ QCoro::Task<> Api::runRefresh(std::shared_ptr<PendingRefresh> pending) {
 }
 
 QCoro::Task<bool> Api::doRefresh() {
-    const std::optional<QString> token = co_await m_store->readRefresh();
+    const std::optional<QString> token = co_await store_->readRefresh();
     if (!token) {
         co_return false;
     }
@@ -167,9 +167,9 @@ QCoro::Task<bool> Api::doRefresh() {
         co_await acceptTokens(decode(answer.status, answer.body).toObject());
         co_return true;
     }
-    m_accessToken.reset();
+    accessToken_.reset();
     if (answer.status == 401) {
-        co_await m_store->clearRefresh();
+        co_await store_->clearRefresh();
     }
     co_return false;
 }
@@ -179,7 +179,7 @@ QCoro::Task<> Api::logout(bool all) {
         if (all) {
             co_await post(QStringLiteral("/api/auth/logout-all"));
         } else {
-            const std::optional<QString> token = co_await m_store->readRefresh();
+            const std::optional<QString> token = co_await store_->readRefresh();
             QJsonObject body;
             if (token) {
                 body.insert(jsonKeyRefresh, *token);
@@ -190,13 +190,13 @@ QCoro::Task<> Api::logout(bool all) {
     } catch (...) {
         // Signing out locally must work without the service.
     }
-    m_accessToken.reset();
-    co_await m_store->clearRefresh();
+    accessToken_.reset();
+    co_await store_->clearRefresh();
 }
 
 QCoro::Task<QJsonValue> Api::send(QString method, QString path, std::optional<QJsonObject> body,
                                   std::optional<Query> query, bool retry) {
-    const Answer answer = co_await raw(method, path, body, query, m_accessToken);
+    const Answer answer = co_await raw(method, path, body, query, accessToken_);
     if (answer.status == 401 && retry && !isSignInPath(path)) {
         if (co_await refresh()) {
             co_return co_await send(method, path, body, query, false);
@@ -219,13 +219,13 @@ QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJ
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QStringLiteral("application/json; charset=utf-8"));
-        reply = m_client.sendCustomRequest(request, method.toLatin1(),
-                                           QJsonDocument(*body).toJson(QJsonDocument::Compact));
+        reply = client_.sendCustomRequest(request, method.toLatin1(),
+                                          QJsonDocument(*body).toJson(QJsonDocument::Compact));
     } else if (method == QLatin1String("GET") || method == QLatin1String("DELETE")) {
-        reply = m_client.sendCustomRequest(request, method.toLatin1());
+        reply = client_.sendCustomRequest(request, method.toLatin1());
     } else {
         // An explicit empty body, so the request says Content-Length: 0.
-        reply = m_client.sendCustomRequest(request, method.toLatin1(), QByteArray());
+        reply = client_.sendCustomRequest(request, method.toLatin1(), QByteArray());
     }
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
@@ -240,7 +240,7 @@ QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJ
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &limit, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::readyRead, &limit, &QTimer::stop);
-    limit.start(m_timeLimit);
+    limit.start(timeLimit_);
 
     co_await qCoro(reply).waitForFinished();
 
@@ -251,7 +251,7 @@ QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJ
     }
     if (!status.isValid()) {
         throw ApiError(0, QStringLiteral("network"),
-                       QStringLiteral("Nu mă pot conecta la server (%1).").arg(m_baseUrl));
+                       QStringLiteral("Nu mă pot conecta la server (%1).").arg(baseUrl_));
     }
     if (isTransportFailure(reply->error())) {
         throw ConnectionLost(QStringLiteral("conexiunea cu serverul s-a întrerupt").toStdString());
@@ -260,7 +260,7 @@ QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJ
 }
 
 QUrl Api::uri(const QString& path, const std::optional<Query>& query) const {
-    QUrl url(m_baseUrl + path);
+    QUrl url(baseUrl_ + path);
     if (query) {
         // Encoded by hand: QUrlQuery would leave '+' as is, which services read as a space.
         QStringList items;

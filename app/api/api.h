@@ -28,17 +28,17 @@ public:
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;
 
-    const QString& baseUrl() const { return m_baseUrl; }
-    TokenStore& store() { return *m_store; }
-    const std::optional<QString>& accessToken() const { return m_accessToken; }
+    const QString& baseUrl() const { return baseUrl_; }
+    TokenStore& store() { return *store_; }
+    const std::optional<QString>& accessToken() const { return accessToken_; }
     // Drops the session in memory; the stored tokens stay.
-    void clearAccessToken() { m_accessToken.reset(); }
+    void clearAccessToken() { accessToken_.reset(); }
 
     // Called when a refresh inside a request fails and the session is lost.
     std::function<void()> onLoggedOut;
 
     // Limit on sending a request and receiving the head of its answer.
-    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
 
     // The decoded answer: undefined for an empty body, the text itself when it is not JSON.
     // Throws ApiError; ConnectionLost when the body breaks off.
@@ -72,10 +72,10 @@ private:
     QCoro::Task<> runRefresh(std::shared_ptr<PendingRefresh> pending);
     QCoro::Task<bool> doRefresh();
 
-    QString m_baseUrl;
-    std::unique_ptr<TokenStore> m_store;
-    QNetworkAccessManager m_client;
-    std::optional<QString> m_accessToken;
-    std::shared_ptr<PendingRefresh> m_refreshInFlight;
-    std::chrono::milliseconds m_timeLimit = std::chrono::seconds(30);
+    QString baseUrl_;
+    std::unique_ptr<TokenStore> store_;
+    QNetworkAccessManager client_;
+    std::optional<QString> accessToken_;
+    std::shared_ptr<PendingRefresh> refreshInFlight_;
+    std::chrono::milliseconds timeLimit_ = std::chrono::seconds(30);
 };

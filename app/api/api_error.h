@@ -10,16 +10,16 @@ public:
     // status is 0 when no answer arrived.
     ApiError(int status, QString code, QString message);
 
-    int status() const { return m_status; }
-    const QString& code() const { return m_code; }
+    int status() const { return status_; }
+    const QString& code() const { return code_; }
     // Romanian text for the user, shown as it is.
-    const QString& message() const { return m_message; }
+    const QString& message() const { return message_; }
 
-    const char* what() const noexcept override { return m_what.constData(); }
+    const char* what() const noexcept override { return what_.constData(); }
 
 private:
-    int m_status;
-    QString m_code;
-    QString m_message;
-    QByteArray m_what;
+    int status_;
+    QString code_;
+    QString message_;
+    QByteArray what_;
 };

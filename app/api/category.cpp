@@ -4,26 +4,26 @@
 #include "api/json_readers.h"
 
 Category::Category(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 QString Category::code() const {
-    return requireText(m_data, QStringLiteral("code"));
+    return requireText(data_, QStringLiteral("code"));
 }
 
 std::optional<int> Category::questionCount() const {
-    return readIntOrNone(m_data.value(QLatin1String("questionCount")));
+    return readIntOrNone(data_.value(QLatin1String("questionCount")));
 }
 
 std::optional<int> Category::durationMinutes() const {
-    return readIntOrNone(m_data.value(QLatin1String("durationMinutes")));
+    return readIntOrNone(data_.value(QLatin1String("durationMinutes")));
 }
 
 std::optional<int> Category::maxWrong() const {
-    return readIntOrNone(m_data.value(QLatin1String("maxWrong")));
+    return readIntOrNone(data_.value(QLatin1String("maxWrong")));
 }
 
 std::optional<int> Category::minCorrect() const {
-    return readIntOrNone(m_data.value(QLatin1String("minCorrect")));
+    return readIntOrNone(data_.value(QLatin1String("minCorrect")));
 }
 
 bool Category::rulesKnown() const {

@@ -9,7 +9,7 @@ class Category {
 public:
     explicit Category(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     // Required: throws MalformedAnswer when missing.
     QString code() const;
@@ -22,5 +22,5 @@ public:
     QString rules() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

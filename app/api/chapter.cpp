@@ -3,16 +3,16 @@
 #include "api/json_readers.h"
 
 Chapter::Chapter(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 int Chapter::id() const {
-    return readInt(m_data.value(QLatin1String("id")));
+    return readInt(data_.value(QLatin1String("id")));
 }
 
 QString Chapter::name() const {
-    return requireText(m_data, QStringLiteral("name"));
+    return requireText(data_, QStringLiteral("name"));
 }
 
 int Chapter::count() const {
-    return readInt(m_data.value(QLatin1String("questionCount")));
+    return readInt(data_.value(QLatin1String("questionCount")));
 }

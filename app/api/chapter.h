@@ -8,7 +8,7 @@ class Chapter {
 public:
     explicit Chapter(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     int id() const;
     // Required: throws MalformedAnswer when missing.
@@ -16,5 +16,5 @@ public:
     int count() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

@@ -3,12 +3,12 @@
 #include "api/json_readers.h"
 
 ExamQuestion::ExamQuestion(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 QuestionView ExamQuestion::question() const {
-    return QuestionView(requireObject(m_data, QStringLiteral("question")));
+    return QuestionView(requireObject(data_, QStringLiteral("question")));
 }
 
 std::optional<QStringList> ExamQuestion::video() const {
-    return readTextsOrNone(m_data.value(QLatin1String("video")));
+    return readTextsOrNone(data_.value(QLatin1String("video")));
 }

@@ -12,12 +12,12 @@ class ExamQuestion {
 public:
     explicit ExamQuestion(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     // Required: throws MalformedAnswer when missing.
     QuestionView question() const;
     std::optional<QStringList> video() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

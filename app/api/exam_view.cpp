@@ -15,57 +15,57 @@ template <typename Record> QList<Record> wrapAll(const QJsonValue& list) {
 } // namespace
 
 ExamView::ExamView(QJsonObject data)
-    : m_data(std::move(data))
-    , m_questions(wrapAll<ExamQuestion>(m_data.value(QLatin1String("questions"))))
-    , m_recommendations(wrapAll<Recommendation>(m_data.value(QLatin1String("recommendations"))))
-    , m_mistakesByChapter(readList(m_data.value(QLatin1String("mistakesByChapter")))) {}
+    : data_(std::move(data))
+    , questions_(wrapAll<ExamQuestion>(data_.value(QLatin1String("questions"))))
+    , recommendations_(wrapAll<Recommendation>(data_.value(QLatin1String("recommendations"))))
+    , mistakesByChapter_(readList(data_.value(QLatin1String("mistakesByChapter")))) {}
 
 int ExamView::id() const {
-    return readInt(m_data.value(QLatin1String("id")));
+    return readInt(data_.value(QLatin1String("id")));
 }
 
 QString ExamView::category() const {
-    return requireText(m_data, QStringLiteral("category"));
+    return requireText(data_, QStringLiteral("category"));
 }
 
 QString ExamView::mode() const {
-    return requireText(m_data, QStringLiteral("mode"));
+    return requireText(data_, QStringLiteral("mode"));
 }
 
 int ExamView::questionCount() const {
-    return readInt(m_data.value(QLatin1String("questionCount")));
+    return readInt(data_.value(QLatin1String("questionCount")));
 }
 
 std::optional<int> ExamView::maxWrong() const {
-    return readIntOrNone(m_data.value(QLatin1String("maxWrong")));
+    return readIntOrNone(data_.value(QLatin1String("maxWrong")));
 }
 
 int ExamView::correctCount() const {
-    return readInt(m_data.value(QLatin1String("correctCount")));
+    return readInt(data_.value(QLatin1String("correctCount")));
 }
 
 int ExamView::wrongCount() const {
-    return readInt(m_data.value(QLatin1String("wrongCount")));
+    return readInt(data_.value(QLatin1String("wrongCount")));
 }
 
 int ExamView::answeredCount() const {
-    return readInt(m_data.value(QLatin1String("answeredCount")));
+    return readInt(data_.value(QLatin1String("answeredCount")));
 }
 
 std::optional<bool> ExamView::passed() const {
-    return readBoolOrNone(m_data.value(QLatin1String("passed")));
+    return readBoolOrNone(data_.value(QLatin1String("passed")));
 }
 
 bool ExamView::revealsAnswers() const {
-    return readFlag(m_data.value(QLatin1String("revealsAnswers")));
+    return readFlag(data_.value(QLatin1String("revealsAnswers")));
 }
 
 std::optional<QDateTime> ExamView::startedAt() const {
-    return readInstant(m_data.value(QLatin1String("startedAt")));
+    return readInstant(data_.value(QLatin1String("startedAt")));
 }
 
 std::optional<QDateTime> ExamView::deadlineAt() const {
-    return readInstant(m_data.value(QLatin1String("deadlineAt")));
+    return readInstant(data_.value(QLatin1String("deadlineAt")));
 }
 
 std::optional<std::chrono::milliseconds> ExamView::duration() const {

@@ -15,10 +15,10 @@ class ExamView {
 public:
     explicit ExamView(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
-    const QList<ExamQuestion>& questions() const { return m_questions; }
-    const QList<Recommendation>& recommendations() const { return m_recommendations; }
-    const QList<QJsonObject>& mistakesByChapter() const { return m_mistakesByChapter; }
+    const QJsonObject& data() const { return data_; }
+    const QList<ExamQuestion>& questions() const { return questions_; }
+    const QList<Recommendation>& recommendations() const { return recommendations_; }
+    const QList<QJsonObject>& mistakesByChapter() const { return mistakesByChapter_; }
 
     int id() const;
     // Both required: throw MalformedAnswer when missing.
@@ -38,8 +38,8 @@ public:
     std::optional<std::chrono::milliseconds> duration() const;
 
 private:
-    QJsonObject m_data;
-    QList<ExamQuestion> m_questions;
-    QList<Recommendation> m_recommendations;
-    QList<QJsonObject> m_mistakesByChapter;
+    QJsonObject data_;
+    QList<ExamQuestion> questions_;
+    QList<Recommendation> recommendations_;
+    QList<QJsonObject> mistakesByChapter_;
 };

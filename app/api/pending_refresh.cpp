@@ -3,21 +3,21 @@
 #include <QCoro/QCoroSignal>
 
 void PendingRefresh::succeed(bool renewed) {
-    m_renewed = renewed;
+    renewed_ = renewed;
     Q_EMIT finished();
 }
 
 void PendingRefresh::fail(std::exception_ptr error) {
-    m_error = std::move(error);
+    error_ = std::move(error);
     Q_EMIT finished();
 }
 
 QCoro::Task<bool> PendingRefresh::result() {
-    if (!m_renewed && !m_error) {
+    if (!renewed_ && !error_) {
         co_await qCoro(this, &PendingRefresh::finished);
     }
-    if (m_error) {
-        std::rethrow_exception(m_error);
+    if (error_) {
+        std::rethrow_exception(error_);
     }
-    co_return *m_renewed;
+    co_return *renewed_;
 }

@@ -20,6 +20,6 @@ Q_SIGNALS:
     void finished();
 
 private:
-    std::optional<bool> m_renewed;
-    std::exception_ptr m_error;
+    std::optional<bool> renewed_;
+    std::exception_ptr error_;
 };

@@ -29,23 +29,23 @@ QString asText(const QJsonValue& value) {
 } // namespace
 
 QuestionView::QuestionView(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 int QuestionView::id() const {
-    return readInt(m_data.value(QLatin1String("id")));
+    return readInt(data_.value(QLatin1String("id")));
 }
 
 QString QuestionView::text() const {
-    return requireText(m_data, QStringLiteral("text"));
+    return requireText(data_, QStringLiteral("text"));
 }
 
 std::optional<QString> QuestionView::imageUrl() const {
-    return readTextOrNone(m_data.value(QLatin1String("imageUrl")));
+    return readTextOrNone(data_.value(QLatin1String("imageUrl")));
 }
 
 QMap<QString, QString> QuestionView::options() const {
     QMap<QString, QString> options;
-    const QJsonObject source = m_data.value(QLatin1String("options")).toObject();
+    const QJsonObject source = data_.value(QLatin1String("options")).toObject();
     for (auto it = source.begin(); it != source.end(); ++it) {
         options.insert(it.key(), asText(it.value()));
     }

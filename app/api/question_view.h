@@ -10,7 +10,7 @@ class QuestionView {
 public:
     explicit QuestionView(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     int id() const;
     // Required: throws MalformedAnswer when missing.
@@ -21,5 +21,5 @@ public:
     QMap<QString, QString> options() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

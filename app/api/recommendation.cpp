@@ -3,12 +3,12 @@
 #include "api/json_readers.h"
 
 Recommendation::Recommendation(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 QString Recommendation::mode() const {
-    return requireText(m_data, QStringLiteral("mode"));
+    return requireText(data_, QStringLiteral("mode"));
 }
 
 QString Recommendation::message() const {
-    return requireText(m_data, QStringLiteral("message"));
+    return requireText(data_, QStringLiteral("message"));
 }

@@ -8,12 +8,12 @@ class Recommendation {
 public:
     explicit Recommendation(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     // Both required: throw MalformedAnswer when missing.
     QString mode() const;
     QString message() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

@@ -12,35 +12,35 @@ QString prefKey(const QString& name) {
 } // namespace
 
 TokenStore::TokenStore(std::unique_ptr<SecureStore> store)
-    : m_store(std::move(store)) {}
+    : store_(std::move(store)) {}
 
 QCoro::Task<std::optional<QString>> TokenStore::readRefresh() {
-    if (m_unsavedRefresh)
-        co_return m_unsavedRefresh;
+    if (unsavedRefresh_)
+        co_return unsavedRefresh_;
     co_return co_await read(refreshKey);
 }
 
 QCoro::Task<> TokenStore::writeRefresh(QString token) {
-    return writeOrKeep(refreshKey, std::move(token), m_unsavedRefresh);
+    return writeOrKeep(refreshKey, std::move(token), unsavedRefresh_);
 }
 
 QCoro::Task<> TokenStore::clearRefresh() {
-    m_unsavedRefresh.reset();
+    unsavedRefresh_.reset();
     try {
-        co_await m_store->remove(refreshKey);
+        co_await store_->remove(refreshKey);
     } catch (const SecureStoreError&) {
         // A token that cannot be deleted is rejected by the service anyway.
     }
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::readTrustedDevice() {
-    if (m_unsavedTrustedDevice)
-        co_return m_unsavedTrustedDevice;
+    if (unsavedTrustedDevice_)
+        co_return unsavedTrustedDevice_;
     co_return co_await read(trustedDeviceKey);
 }
 
 QCoro::Task<> TokenStore::writeTrustedDevice(QString token) {
-    return writeOrKeep(trustedDeviceKey, std::move(token), m_unsavedTrustedDevice);
+    return writeOrKeep(trustedDeviceKey, std::move(token), unsavedTrustedDevice_);
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::readPref(QString name) {
@@ -49,7 +49,7 @@ QCoro::Task<std::optional<QString>> TokenStore::readPref(QString name) {
 
 QCoro::Task<> TokenStore::writePref(QString name, QString value) {
     try {
-        co_await m_store->write(prefKey(name), value);
+        co_await store_->write(prefKey(name), value);
     } catch (const SecureStoreError&) {
         // A lost preference only means the default next time.
     }
@@ -57,7 +57,7 @@ QCoro::Task<> TokenStore::writePref(QString name, QString value) {
 
 QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
     try {
-        co_return co_await m_store->read(key);
+        co_return co_await store_->read(key);
     } catch (const SecureStoreError&) {
         co_return std::nullopt;
     }
@@ -65,7 +65,7 @@ QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
 
 QCoro::Task<> TokenStore::writeOrKeep(QString key, QString value, std::optional<QString>& unsaved) {
     try {
-        co_await m_store->write(key, value);
+        co_await store_->write(key, value);
         unsaved.reset();
     } catch (const SecureStoreError&) {
         unsaved = value;

@@ -24,14 +24,14 @@ public:
     QCoro::Task<> writePref(QString name, QString value);
 
     // The current refresh token lives only in memory: the next start will not find it.
-    bool keepsSessionInMemory() const { return m_unsavedRefresh.has_value(); }
+    bool keepsSessionInMemory() const { return unsavedRefresh_.has_value(); }
 
 private:
     QCoro::Task<std::optional<QString>> read(QString key);
     // Writes to the store, or keeps the value in `unsaved` when the store refuses it.
     QCoro::Task<> writeOrKeep(QString key, QString value, std::optional<QString>& unsaved);
 
-    std::unique_ptr<SecureStore> m_store;
-    std::optional<QString> m_unsavedRefresh;
-    std::optional<QString> m_unsavedTrustedDevice;
+    std::unique_ptr<SecureStore> store_;
+    std::optional<QString> unsavedRefresh_;
+    std::optional<QString> unsavedTrustedDevice_;
 };

@@ -3,24 +3,24 @@
 #include "api/json_readers.h"
 
 TrainStat::TrainStat(QJsonObject data)
-    : m_data(std::move(data)) {}
+    : data_(std::move(data)) {}
 
 std::optional<int> TrainStat::pct() const {
-    return readIntOrNone(m_data.value(QLatin1String("pct")));
+    return readIntOrNone(data_.value(QLatin1String("pct")));
 }
 
 int TrainStat::windowAnswered() const {
-    return readInt(m_data.value(QLatin1String("windowAnswered")));
+    return readInt(data_.value(QLatin1String("windowAnswered")));
 }
 
 int TrainStat::windowCorrect() const {
-    return readInt(m_data.value(QLatin1String("windowCorrect")));
+    return readInt(data_.value(QLatin1String("windowCorrect")));
 }
 
 int TrainStat::answeredTotal() const {
-    return readInt(m_data.value(QLatin1String("answeredTotal")));
+    return readInt(data_.value(QLatin1String("answeredTotal")));
 }
 
 std::optional<QString> TrainStat::color() const {
-    return readTextOrNone(m_data.value(QLatin1String("color")));
+    return readTextOrNone(data_.value(QLatin1String("color")));
 }

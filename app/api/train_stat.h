@@ -9,7 +9,7 @@ class TrainStat {
 public:
     explicit TrainStat(QJsonObject data);
 
-    const QJsonObject& data() const { return m_data; }
+    const QJsonObject& data() const { return data_; }
 
     // Percentage over the current window, once the service gives one.
     std::optional<int> pct() const;
@@ -20,5 +20,5 @@ public:
     std::optional<QString> color() const;
 
 private:
-    QJsonObject m_data;
+    QJsonObject data_;
 };

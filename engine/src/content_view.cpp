@@ -8,8 +8,8 @@ ContentView::ContentView(QWidget* parent)
 void ContentView::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
     // A layout alone draws nothing; the first child widget is the module's content.
-    if (!m_hasContent && event->added() && event->child()->isWidgetType()) {
-        m_hasContent = true;
+    if (!hasContent_ && event->added() && event->child()->isWidgetType()) {
+        hasContent_ = true;
         Q_EMIT firstContentAdded();
     }
 }

@@ -16,5 +16,5 @@ protected:
     void childEvent(QChildEvent* event) override;
 
 private:
-    bool m_hasContent = false;
+    bool hasContent_ = false;
 };

@@ -27,17 +27,17 @@ std::unique_ptr<Engine> Engine::create(const VelmoraEngineProperties& properties
     QDir::addSearchPath(QStringLiteral("assets"), resolvedPath(properties.assets_path));
     for (int i = 0; i < properties.entrypoint_argc; ++i) {
         const char* argument = properties.entrypoint_argv ? properties.entrypoint_argv[i] : nullptr;
-        engine->m_arguments.emplace_back(argument ? argument : "");
+        engine->arguments_.emplace_back(argument ? argument : "");
     }
     return engine;
 }
 
 Engine::~Engine() {
-    m_context.reset();
-    if (m_application) {
+    context_.reset();
+    if (application_) {
         // Objects the module scheduled for deletion go while Qt still runs.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_application.reset();
+        application_.reset();
     }
 }
 
@@ -54,23 +54,23 @@ bool Engine::startQt() {
         static char* argv[] = {programName, nullptr};
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
             Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-        m_application = std::make_unique<QApplication>(argc, argv);
+        application_ = std::make_unique<QApplication>(argc, argv);
     }
-    m_context = std::make_unique<QObject>();
+    context_ = std::make_unique<QObject>();
     return true;
 }
 
 bool Engine::loadModule(const QString& path) {
-    m_module.setFileName(path);
+    module_.setFileName(path);
     // Objects and metatypes of the module may outlive the engine until the process ends.
-    m_module.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!m_module.load()) {
+    module_.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!module_.load()) {
         printError(
-            QStringLiteral("cannot load the application module %1: %2").arg(path, m_module.errorString()));
+            QStringLiteral("cannot load the application module %1: %2").arg(path, module_.errorString()));
         return false;
     }
-    m_entryPoint = reinterpret_cast<EntryPoint>(m_module.resolve("velmora_app_main"));
-    if (!m_entryPoint) {
+    entryPoint_ = reinterpret_cast<EntryPoint>(module_.resolve("velmora_app_main"));
+    if (!entryPoint_) {
         printError(QStringLiteral("the application module %1 has no entry point velmora_app_main").arg(path));
         return false;
     }
@@ -79,29 +79,29 @@ bool Engine::loadModule(const QString& path) {
 
 void Engine::runEntryPoint(QWidget* view) {
     std::vector<const char*> argv;
-    argv.reserve(m_arguments.size() + 1);
-    for (const std::string& argument : m_arguments)
+    argv.reserve(arguments_.size() + 1);
+    for (const std::string& argument : arguments_)
         argv.push_back(argument.c_str());
     argv.push_back(nullptr);
-    m_entryPoint(view, static_cast<int>(m_arguments.size()), argv.data());
+    entryPoint_(view, static_cast<int>(arguments_.size()), argv.data());
 }
 
 void Engine::contentReady() {
-    m_contentReady = true;
+    contentReady_ = true;
     fireNextFrame();
 }
 
 void Engine::setNextFrameCallback(VelmoraNextFrameCallback callback, void* userData) {
-    m_nextFrame = callback;
-    m_nextFrameData = userData;
-    if (m_contentReady)
-        QTimer::singleShot(0, m_context.get(), [this] { fireNextFrame(); });
+    nextFrame_ = callback;
+    nextFrameData_ = userData;
+    if (contentReady_)
+        QTimer::singleShot(0, context_.get(), [this] { fireNextFrame(); });
 }
 
 void Engine::fireNextFrame() {
-    const VelmoraNextFrameCallback callback = std::exchange(m_nextFrame, nullptr);
+    const VelmoraNextFrameCallback callback = std::exchange(nextFrame_, nullptr);
     if (callback)
-        callback(std::exchange(m_nextFrameData, nullptr));
+        callback(std::exchange(nextFrameData_, nullptr));
 }
 
 void Engine::reloadSystemFonts() {

@@ -27,8 +27,8 @@ public:
     void reloadSystemFonts();
     int runEventLoop();
 
-    bool isOwned() const { return m_owned; }
-    void setOwned() { m_owned = true; }
+    bool isOwned() const { return owned_; }
+    void setOwned() { owned_ = true; }
 
 private:
     using EntryPoint = void (*)(void* view, int argc, const char* const* argv);
@@ -38,13 +38,13 @@ private:
     bool loadModule(const QString& path);
     void fireNextFrame();
 
-    std::unique_ptr<QApplication> m_application;
-    std::unique_ptr<QObject> m_context;
-    QLibrary m_module;
-    EntryPoint m_entryPoint = nullptr;
-    std::vector<std::string> m_arguments;
-    VelmoraNextFrameCallback m_nextFrame = nullptr;
-    void* m_nextFrameData = nullptr;
-    bool m_contentReady = false;
-    bool m_owned = false;
+    std::unique_ptr<QApplication> application_;
+    std::unique_ptr<QObject> context_;
+    QLibrary module_;
+    EntryPoint entryPoint_ = nullptr;
+    std::vector<std::string> arguments_;
+    VelmoraNextFrameCallback nextFrame_ = nullptr;
+    void* nextFrameData_ = nullptr;
+    bool contentReady_ = false;
+    bool owned_ = false;
 };

@@ -10,10 +10,10 @@ PluginRegistry& PluginRegistry::instance() {
 VelmoraPluginRegistrar* PluginRegistry::registrar(std::string_view pluginName) {
     if (pluginName.empty())
         return nullptr;
-    std::lock_guard lock(m_mutex);
-    auto it = m_registrars.find(pluginName);
-    if (it == m_registrars.end())
-        it = m_registrars
+    std::lock_guard lock(mutex_);
+    auto it = registrars_.find(pluginName);
+    if (it == registrars_.end())
+        it = registrars_
                  .emplace(std::string(pluginName), std::make_unique<VelmoraPluginRegistrar>(
                                                        VelmoraPluginRegistrar{std::string(pluginName)}))
                  .first;
@@ -28,8 +28,8 @@ bool PluginRegistry::publish(const VelmoraPluginRegistrar* registrar, const char
         return false;
     }
     {
-        std::lock_guard lock(m_mutex);
-        const auto [it, inserted] = m_services.emplace(service, table);
+        std::lock_guard lock(mutex_);
+        const auto [it, inserted] = services_.emplace(service, table);
         if (inserted || it->second == table)
             return true;
     }
@@ -40,9 +40,9 @@ bool PluginRegistry::publish(const VelmoraPluginRegistrar* registrar, const char
 const void* PluginRegistry::lookup(const char* service) const {
     if (!service)
         return nullptr;
-    std::lock_guard lock(m_mutex);
-    const auto it = m_services.find(std::string_view(service));
-    return it == m_services.end() ? nullptr : it->second;
+    std::lock_guard lock(mutex_);
+    const auto it = services_.find(std::string_view(service));
+    return it == services_.end() ? nullptr : it->second;
 }
 
 void PluginRegistry::reportFailure(std::string_view pluginName, std::string_view reason) {

@@ -26,7 +26,7 @@ public:
 private:
     PluginRegistry() = default;
 
-    mutable std::mutex m_mutex;
-    std::map<std::string, std::unique_ptr<VelmoraPluginRegistrar>, std::less<>> m_registrars;
-    std::map<std::string, const void*, std::less<>> m_services;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<VelmoraPluginRegistrar>, std::less<>> registrars_;
+    std::map<std::string, const void*, std::less<>> services_;
 };

@@ -7,23 +7,23 @@
 #include <QVBoxLayout>
 
 ViewController::ViewController(int width, int height, std::unique_ptr<Engine> engine)
-    : m_engine(std::move(engine))
-    , m_window(std::make_unique<QWidget>())
-    , m_view(new ContentView) {
-    auto* layout = new QVBoxLayout(m_window.get());
+    : engine_(std::move(engine))
+    , window_(std::make_unique<QWidget>())
+    , view_(new ContentView) {
+    auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_window->resize(width, height);
+    layout->addWidget(view_);
+    window_->resize(width, height);
 
     // Ready once the module's synchronous setup after its first widget has returned to the loop.
-    QObject::connect(m_view, &ContentView::firstContentAdded, m_view,
-                     [this] { QTimer::singleShot(0, m_view, [this] { m_engine->contentReady(); }); });
+    QObject::connect(view_, &ContentView::firstContentAdded, view_,
+                     [this] { QTimer::singleShot(0, view_, [this] { engine_->contentReady(); }); });
     // From the loop, so that the host registers its plug-ins before the module starts.
-    QTimer::singleShot(0, m_view, [this] { m_engine->runEntryPoint(m_view); });
+    QTimer::singleShot(0, view_, [this] { engine_->runEntryPoint(view_); });
 }
 
 ViewController::~ViewController() = default;
 
 void ViewController::forceRedraw() {
-    m_window->update();
+    window_->update();
 }

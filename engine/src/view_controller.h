@@ -15,13 +15,13 @@ public:
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    Engine& engine() { return *m_engine; }
-    ContentView* view() { return m_view; }
+    Engine& engine() { return *engine_; }
+    ContentView* view() { return view_; }
     void forceRedraw();
 
 private:
     // Declared first so that it goes last: the widgets need Qt while they are destroyed.
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<QWidget> m_window;
-    ContentView* m_view;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<QWidget> window_;
+    ContentView* view_;
 };

@@ -23,35 +23,35 @@ TestServer::TestServer() {
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
     };
-    m_server.Get(".*", handler);
-    m_server.Post(".*", handler);
-    m_server.Put(".*", handler);
-    m_server.Patch(".*", handler);
-    m_server.Delete(".*", handler);
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running()) {
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    server_.Put(".*", handler);
+    server_.Patch(".*", handler);
+    server_.Delete(".*", handler);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 TestServer::~TestServer() {
     {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
-    m_changed.notify_all();
-    m_server.stop();
-    m_thread.join();
+    changed_.notify_all();
+    server_.stop();
+    thread_.join();
 }
 
 QString TestServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
 }
 
 void TestServer::route(const std::string& method, const std::string& path, Handler handler) {
-    const std::lock_guard lock(m_mutex);
-    m_routes[routeKey(method, path)] = std::move(handler);
+    const std::lock_guard lock(mutex_);
+    routes_[routeKey(method, path)] = std::move(handler);
 }
 
 void TestServer::answer(const std::string& method, const std::string& path, int status,
@@ -63,9 +63,9 @@ void TestServer::answer(const std::string& method, const std::string& path, int 
 }
 
 QList<TestServer::Request> TestServer::requests(const std::string& path) const {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(mutex_);
     QList<Request> matching;
-    for (const Request& request : m_requests) {
+    for (const Request& request : requests_) {
         if (path.empty() || request.path == path) {
             matching.append(request);
         }
@@ -74,31 +74,31 @@ QList<TestServer::Request> TestServer::requests(const std::string& path) const {
 }
 
 void TestServer::waitForCount(const std::string& path, int count) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::seconds(5), [&] {
-        return m_stopping ||
-               std::count_if(m_requests.cbegin(), m_requests.cend(),
-                             [&](const Request& request) { return request.path == path; }) >= count;
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(5), [&] {
+        return stopping_ || std::count_if(requests_.cbegin(), requests_.cend(), [&](const Request& request) {
+                                return request.path == path;
+                            }) >= count;
     });
 }
 
 void TestServer::hang() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_stopping; });
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return stopping_; });
 }
 
 void TestServer::dispatch(const httplib::Request& request, httplib::Response& response) {
     Handler handler;
     {
-        const std::lock_guard lock(m_mutex);
-        m_requests.append(
+        const std::lock_guard lock(mutex_);
+        requests_.append(
             {request.method, request.path, request.target, request.params, request.headers, request.body});
-        const auto it = m_routes.find(routeKey(request.method, request.path));
-        if (it != m_routes.end()) {
+        const auto it = routes_.find(routeKey(request.method, request.path));
+        if (it != routes_.end()) {
             handler = it->second;
         }
     }
-    m_changed.notify_all();
+    changed_.notify_all();
     if (handler) {
         handler(request, response);
     } else {

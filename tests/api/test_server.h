@@ -48,12 +48,12 @@ public:
 private:
     void dispatch(const httplib::Request& request, httplib::Response& response);
 
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_stopping = false;
-    std::map<std::string, Handler> m_routes;
-    QList<Request> m_requests;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::map<std::string, Handler> routes_;
+    QList<Request> requests_;
 };

@@ -9,29 +9,29 @@
 class StderrCapture {
 public:
     StderrCapture() {
-        m_file.open();
+        file_.open();
         std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
     }
     ~StderrCapture() { restore(); }
 
     QByteArray text() {
         restore();
-        m_file.seek(0);
-        return m_file.readAll();
+        file_.seek(0);
+        return file_.readAll();
     }
 
 private:
     void restore() {
-        if (m_saved < 0)
+        if (saved_ < 0)
             return;
         std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
     }
 
-    QTemporaryFile m_file;
-    int m_saved = -1;
+    QTemporaryFile file_;
+    int saved_ = -1;
 };

@@ -21,13 +21,13 @@ class TestUrlLauncher : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         for (const char* scheme : {"http", "https", "file", "javascript", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_browser, "open");
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser_, "open");
     }
 
     // Declared first: QtTest runs the functions in this order, and the next one registers the plug-in.
     void nothingOpensWithoutPlugin() {
         QVERIFY(!openUrl(QUrl(QStringLiteral("https://example.com/"))));
-        QVERIFY(m_browser.opened.isEmpty());
+        QVERIFY(browser_.opened.isEmpty());
     }
 
     void opensWebAddressesOnly_data() {
@@ -50,14 +50,14 @@ private Q_SLOTS:
         static const bool registered = VelmoraUrlLauncherPluginRegisterWithRegistrar(
             VelmoraPluginRegistrarForName(VELMORA_URL_LAUNCHER_PLUGIN_NAME));
         QVERIFY(registered);
-        m_browser.opened.clear();
+        browser_.opened.clear();
 
         QCOMPARE(openUrl(url), opens);
-        QCOMPARE(m_browser.opened, opens ? QList<QUrl>{url} : QList<QUrl>{});
+        QCOMPARE(browser_.opened, opens ? QList<QUrl>{url} : QList<QUrl>{});
     }
 
 private:
-    UrlRecorder m_browser;
+    UrlRecorder browser_;
 };
 
 QTEST_MAIN(TestUrlLauncher)
