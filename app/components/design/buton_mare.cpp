@@ -1,6 +1,6 @@
 #include "components/design/buton_mare.h"
 
-#include "components/design/umbra_rotunjita.h"
+#include "components/design/rounded_shadow.h"
 #include "ui/theme.h"
 
 #include <QPainter>
@@ -59,7 +59,7 @@ ButonMare::ButonMare(const QIcon& icon, const QString& title, const QString& sub
     if (highlighted) {
         QColor amber = QColor::fromRgb(kAmber);
         amber.setAlphaF(0.45);
-        setGraphicsEffect(new UmbraRotunjita(amber, QPointF(0, 6), 18, kRadius, this));
+        setGraphicsEffect(new RoundedShadow(amber, QPointF(0, 6), 18, kRadius, this));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "components/design/umbra_rotunjita.h"
+#include "components/design/rounded_shadow.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPathItem>
@@ -9,8 +9,8 @@
 #include <QtMath>
 #include <qdrawutil.h>
 
-UmbraRotunjita::UmbraRotunjita(const QColor& colour, QPointF offset, qreal blurRadius, qreal cornerRadius,
-                               QObject* parent)
+RoundedShadow::RoundedShadow(const QColor& colour, QPointF offset, qreal blurRadius, qreal cornerRadius,
+                             QObject* parent)
     : QGraphicsEffect(parent)
     , colour_(colour)
     , offset_(offset)
@@ -18,11 +18,11 @@ UmbraRotunjita::UmbraRotunjita(const QColor& colour, QPointF offset, qreal blurR
     , cornerRadius_(cornerRadius) {}
 
 // How far the blur reaches beyond the shape: three standard deviations, as Qt's blur filter.
-int UmbraRotunjita::spread() const {
+int RoundedShadow::spread() const {
     return qCeil(blurRadius_ * 1.5);
 }
 
-QRectF UmbraRotunjita::boundingRectFor(const QRectF& rect) const {
+QRectF RoundedShadow::boundingRectFor(const QRectF& rect) const {
     const int s = spread();
     return rect.united(rect.adjusted(-s, -s, s, s).translated(offset_));
 }
@@ -30,7 +30,7 @@ QRectF UmbraRotunjita::boundingRectFor(const QRectF& rect) const {
 // A blurred rounded rectangle just large enough for its corners and edges to be whole; its
 // middle row and column are flat and stretch to any size. A blur needs no more than one pixel
 // per logical pixel, even on dense screens.
-QPixmap UmbraRotunjita::patches() const {
+QPixmap RoundedShadow::patches() const {
     const QString key = QStringLiteral("umbra:%1:%2:%3")
                             .arg(colour_.name(QColor::HexArgb))
                             .arg(blurRadius_)
@@ -62,7 +62,7 @@ QPixmap UmbraRotunjita::patches() const {
     return pixmap;
 }
 
-void UmbraRotunjita::draw(QPainter* painter) {
+void RoundedShadow::draw(QPainter* painter) {
     const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
     const int s = spread();
     const int edge = qCeil(cornerRadius_) + 2 * s;

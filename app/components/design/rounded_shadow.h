@@ -8,12 +8,12 @@
 // QGraphicsDropShadowEffect it does not render the widget offscreen and blur it on every paint:
 // the blurred corner patches are made once per look and stretched to any size, and the widget
 // paints straight on top of them.
-class UmbraRotunjita : public QGraphicsEffect {
+class RoundedShadow : public QGraphicsEffect {
     Q_OBJECT
 
 public:
-    UmbraRotunjita(const QColor& colour, QPointF offset, qreal blurRadius, qreal cornerRadius,
-                   QObject* parent = nullptr);
+    RoundedShadow(const QColor& colour, QPointF offset, qreal blurRadius, qreal cornerRadius,
+                  QObject* parent = nullptr);
 
     QRectF boundingRectFor(const QRectF& rect) const override;
 

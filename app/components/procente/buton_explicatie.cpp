@@ -1,7 +1,7 @@
 #include "components/procente/buton_explicatie.h"
 
 #include "components/design/icon.h"
-#include "components/procente/explicatie_dialog.h"
+#include "components/procente/explanation_dialog.h"
 
 ButonExplicatie::ButonExplicatie(Marime marime, QWidget* parent)
     : QToolButton(parent) {

@@ -1,4 +1,4 @@
-#include "components/procente/explicatie_dialog.h"
+#include "components/procente/explanation_dialog.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
@@ -23,9 +23,9 @@ void addSection(QVBoxLayout* column, const QString& heading, const QString& text
 
 } // namespace
 
-ExplicatieDialog::ExplicatieDialog(QWidget* parent, Marime marime)
+ExplanationDialog::ExplanationDialog(QWidget* parent, Marime marime)
     : QDialog(parent) {
-    const TexteMarime& texte = texteMarime(marime);
+    const MetricTexts& texte = texteMarime(marime);
     setObjectName(QStringLiteral("explicatieDialog"));
     setWindowTitle(texte.titlu);
     setMaximumWidth(kMaxWidth);
@@ -67,7 +67,7 @@ ExplicatieDialog::ExplicatieDialog(QWidget* parent, Marime marime)
 }
 
 QCoro::Task<> arataExplicatie(QWidget* where, Marime marime) {
-    QPointer<ExplicatieDialog> dialog = new ExplicatieDialog(where->window(), marime);
+    QPointer<ExplanationDialog> dialog = new ExplanationDialog(where->window(), marime);
     dialog->setModal(true);
     dialog->show();
     co_await qCoro(dialog.data(), &QDialog::finished);

@@ -6,13 +6,13 @@
 #include <QDialog>
 
 // The explanation of one metric: what it means, how it grows, how it is computed.
-class ExplicatieDialog : public QDialog {
+class ExplanationDialog : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kMaxWidth = 520;
 
-    ExplicatieDialog(QWidget* parent, Marime marime);
+    ExplanationDialog(QWidget* parent, Marime marime);
 };
 
 // Opens the explanation of the metric over the caller's window and completes when it is closed.

@@ -5,8 +5,8 @@
 namespace {
 
 // In the order of the enum.
-const std::array<TexteMarime, 5>& tabel() {
-    static const std::array<TexteMarime, 5> texte{{
+const std::array<MetricTexts, 5>& tabel() {
+    static const std::array<MetricTexts, 5> texte{{
         {QStringLiteral("Nivel de pregătire"), QStringLiteral("cât de pregătit ești pentru examen"),
          QStringLiteral("Cât de pregătit ești pentru examen: cât ai învățat din materie, cu fiecare capitol "
                         "cântărit după cât de des apare la examen."),
@@ -51,7 +51,7 @@ const std::array<TexteMarime, 5>& tabel() {
 
 } // namespace
 
-const TexteMarime& texteMarime(Marime marime) {
+const MetricTexts& texteMarime(Marime marime) {
     return tabel().at(static_cast<std::size_t>(marime));
 }
 

@@ -5,7 +5,7 @@
 // The five progress metrics the service reports, each with its fixed explanation texts.
 enum class Marime { pregatire, parcurs, invatat, corectitudine, corectitudine7 };
 
-struct TexteMarime {
+struct MetricTexts {
     QString titlu;
     QString scurt;
     QString ceInseamna;
@@ -13,6 +13,6 @@ struct TexteMarime {
     QString cumSeCalculeaza;
 };
 
-const TexteMarime& texteMarime(Marime marime);
+const MetricTexts& texteMarime(Marime marime);
 QString titluMarime(Marime marime);
 QString scurtMarime(Marime marime);

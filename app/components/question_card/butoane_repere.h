@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/question_card/nuante_carte.h"
+#include "components/question_card/card_shades.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,5 +23,5 @@ private:
     QToolButton* button(const QString& objectName, const QString& icon, const QString& label);
 
     QPointer<RepereRaspuns> anchors_;
-    NuanteCarte nuante_;
+    CardShades nuante_;
 };

@@ -1,15 +1,15 @@
-#include "components/question_card/nuante_carte.h"
+#include "components/question_card/card_shades.h"
 
-NuanteCarte::NuanteCarte(const QWidget* owner)
+CardShades::CardShades(const QWidget* owner)
     : owner_(owner)
     , ton_(TonCarte::of(owner)) {}
 
-void NuanteCarte::adauga(std::function<void(const TonCarte&)> aplica) {
+void CardShades::adauga(std::function<void(const TonCarte&)> aplica) {
     aplica(ton_);
     aplicari_.push_back(std::move(aplica));
 }
 
-void NuanteCarte::urmeaza() {
+void CardShades::urmeaza() {
     const TonCarte ton = TonCarte::of(owner_);
     if (ton.dark == ton_.dark)
         return;

@@ -10,9 +10,9 @@ class QWidget;
 // The tone-dependent looks of a widget's parts. Parts are styled when they are built, often before
 // the widget is placed in a light zone of the "mixt" theme; the owner calls urmeaza() on every
 // palette change and the looks are applied again once the tone under them has changed.
-class NuanteCarte {
+class CardShades {
 public:
-    explicit NuanteCarte(const QWidget* owner);
+    explicit CardShades(const QWidget* owner);
 
     // Applies the look for the current tone now and keeps it for later changes.
     void adauga(std::function<void(const TonCarte&)> aplica);

@@ -1,7 +1,7 @@
 #include "components/question_card/carte_intrebare.h"
 
 #include "components/common/eticheta_masurata.h"
-#include "components/design/umbra_rotunjita.h"
+#include "components/design/rounded_shadow.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/eticheta_carte.h"
 #include "components/question_card/poza_marita.h"
@@ -44,7 +44,7 @@ CarteIntrebare::CarteIntrebare(const QString& heading, std::optional<QString> ta
     column->addWidget(headingRow_);
     column->addWidget(card_, 1);
 
-    setGraphicsEffect(new UmbraRotunjita(QColor(0, 0, 0, 40), QPointF(0, 4), 16, kRadius, this));
+    setGraphicsEffect(new RoundedShadow(QColor(0, 0, 0, 40), QPointF(0, 4), 16, kRadius, this));
 
     arrange();
     PozaMarita::follow(this, [this] { arrange(); });

@@ -1,7 +1,7 @@
-#include "components/question_card/poza_ecran_complet.h"
+#include "components/question_card/full_screen_picture.h"
 
 #include "components/design/icon.h"
-#include "components/question_card/incarca_poza.h"
+#include "components/question_card/load_picture.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
@@ -22,7 +22,7 @@ constexpr int kCloseMargin = 8;
 constexpr int kCloseSize = 40;
 } // namespace
 
-PozaEcranComplet::PozaEcranComplet(QWidget* window, QUrl url)
+FullScreenPicture::FullScreenPicture(QWidget* window, QUrl url)
     : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
     , view_(new QGraphicsView(this))
     , item_(new QGraphicsPixmapItem)
@@ -72,9 +72,9 @@ PozaEcranComplet::PozaEcranComplet(QWidget* window, QUrl url)
     load(std::move(url));
 }
 
-QCoro::Task<> PozaEcranComplet::load(QUrl url) {
-    QPointer<PozaEcranComplet> self(this);
-    const QImage image = co_await incarcaPoza(std::move(url));
+QCoro::Task<> FullScreenPicture::load(QUrl url) {
+    QPointer<FullScreenPicture> self(this);
+    const QImage image = co_await loadPicture(std::move(url));
     if (!self)
         co_return;
     if (image.isNull()) {
@@ -87,18 +87,18 @@ QCoro::Task<> PozaEcranComplet::load(QUrl url) {
     close_->raise();
 }
 
-void PozaEcranComplet::coverWindow() {
+void FullScreenPicture::coverWindow() {
     setGeometry(parentWidget()->geometry());
 }
 
-void PozaEcranComplet::fit() {
+void FullScreenPicture::fit() {
     if (item_->pixmap().isNull())
         return;
     view_->fitInView(item_, Qt::KeepAspectRatio);
     zoom_ = 1;
 }
 
-void PozaEcranComplet::zoomBy(qreal factor) {
+void FullScreenPicture::zoomBy(qreal factor) {
     const qreal target = std::clamp(zoom_ * factor, 1.0, kMaxZoom);
     if (item_->pixmap().isNull() || qFuzzyCompare(target, zoom_))
         return;
@@ -106,14 +106,14 @@ void PozaEcranComplet::zoomBy(qreal factor) {
     zoom_ = target;
 }
 
-void PozaEcranComplet::resizeEvent(QResizeEvent* event) {
+void FullScreenPicture::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     close_->move(width() - kCloseMargin - close_->width(), kCloseMargin);
     close_->raise();
     fit();
 }
 
-bool PozaEcranComplet::eventFilter(QObject* watched, QEvent* event) {
+bool FullScreenPicture::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
             coverWindow();
@@ -150,7 +150,7 @@ bool PozaEcranComplet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QCoro::Task<> arataPozaPeTotEcranul(QWidget* context, QUrl url) {
-    QPointer<PozaEcranComplet> viewer = new PozaEcranComplet(context->window(), std::move(url));
+    QPointer<FullScreenPicture> viewer = new FullScreenPicture(context->window(), std::move(url));
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->open();
     // destroyed also fires when the window goes first, so the caller is never left waiting.

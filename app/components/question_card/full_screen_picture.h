@@ -11,11 +11,11 @@ class QToolButton;
 
 // The full-screen picture viewer: black, over the whole window, the picture fitted and then
 // panned by dragging and zoomed with the wheel or a pinch. A click on the picture closes it.
-class PozaEcranComplet : public QDialog {
+class FullScreenPicture : public QDialog {
     Q_OBJECT
 
 public:
-    PozaEcranComplet(QWidget* window, QUrl url);
+    FullScreenPicture(QWidget* window, QUrl url);
 
     QGraphicsView* view() const { return view_; }
     // The zoom relative to the fitted picture (1 when fitted).

@@ -1,4 +1,4 @@
-#include "components/question_card/incarca_poza.h"
+#include "components/question_card/load_picture.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ QCache<QUrl, QImage>& cache() {
 
 } // namespace
 
-QCoro::Task<QImage> incarcaPoza(QUrl url) {
+QCoro::Task<QImage> loadPicture(QUrl url) {
     if (const QImage* cached = cache().object(url))
         co_return *cached;
     QNetworkRequest request(url);

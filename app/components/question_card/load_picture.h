@@ -6,4 +6,4 @@
 
 // Loads a picture from the network (or a qrc:/file: address); pictures already seen come from a
 // small in-memory cache. A picture that cannot be loaded gives a null image.
-QCoro::Task<QImage> incarcaPoza(QUrl url);
+QCoro::Task<QImage> loadPicture(QUrl url);

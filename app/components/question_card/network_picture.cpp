@@ -1,8 +1,8 @@
-#include "components/question_card/poza_retea.h"
+#include "components/question_card/network_picture.h"
 
 #include "components/design/icon.h"
-#include "components/question_card/incarca_poza.h"
-#include "components/question_card/poza_ecran_complet.h"
+#include "components/question_card/full_screen_picture.h"
+#include "components/question_card/load_picture.h"
 #include "components/question_card/ton_carte.h"
 
 #include <QMouseEvent>
@@ -19,7 +19,7 @@ constexpr int kBadgeMargin = 6;
 const QString kFailed = QStringLiteral("Imaginea nu s-a încărcat.");
 } // namespace
 
-PozaRetea::PozaRetea(QUrl url, qreal maxHeight, bool zoom, QWidget* parent)
+NetworkPicture::NetworkPicture(QUrl url, qreal maxHeight, bool zoom, QWidget* parent)
     : QWidget(parent)
     , url_(std::move(url))
     , maxHeight_(maxHeight)
@@ -37,9 +37,9 @@ PozaRetea::PozaRetea(QUrl url, qreal maxHeight, bool zoom, QWidget* parent)
     load();
 }
 
-QCoro::Task<> PozaRetea::load() {
-    QPointer<PozaRetea> self(this);
-    const QImage image = co_await incarcaPoza(url_);
+QCoro::Task<> NetworkPicture::load() {
+    QPointer<NetworkPicture> self(this);
+    const QImage image = co_await loadPicture(url_);
     if (!self)
         co_return;
     if (image.isNull()) {
@@ -55,28 +55,28 @@ QCoro::Task<> PozaRetea::load() {
     Q_EMIT settled();
 }
 
-int PozaRetea::heightForWidth(int width) const {
+int NetworkPicture::heightForWidth(int width) const {
     if (failed_)
         return qMin(qCeil(maxHeight_), fontMetrics().height() * 3);
     return qMin(qCeil(maxHeight_), qCeil(width / raport_));
 }
 
-QSize PozaRetea::sizeHint() const {
+QSize NetworkPicture::sizeHint() const {
     const int height = qMin(qCeil(maxHeight_), 300);
     return {qCeil(height * raport_), height};
 }
 
-QRectF PozaRetea::fitted(QSizeF box) const {
+QRectF NetworkPicture::fitted(QSizeF box) const {
     box.setHeight(qMin(box.height(), maxHeight_));
     const QSizeF size = QSizeF(raport_, 1).scaled(box, Qt::KeepAspectRatio);
     return QRectF(QPointF((width() - size.width()) / 2, 0), size);
 }
 
-QRectF PozaRetea::zonaPoza() const {
+QRectF NetworkPicture::zonaPoza() const {
     return fitted(size());
 }
 
-void PozaRetea::paintEvent(QPaintEvent*) {
+void NetworkPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (failed_) {
@@ -102,7 +102,7 @@ void PozaRetea::paintEvent(QPaintEvent*) {
                  Icon::pixmap(QStringLiteral("zoom_in"), Qt::white, kBadgeIcon, devicePixelRatioF()));
 }
 
-void PozaRetea::mouseReleaseEvent(QMouseEvent* event) {
+void NetworkPicture::mouseReleaseEvent(QMouseEvent* event) {
     if (zoom_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         arataPozaPeTotEcranul(this, url_);
     QWidget::mouseReleaseEvent(event);

@@ -8,11 +8,11 @@
 // A picture from the network drawn with rounded corners, scaled to fit its box without cropping
 // and aligned to the top centre; "Imaginea nu s-a încărcat." stands in when it cannot be loaded.
 // With zoom set it carries a zoom badge and a click opens the full-screen viewer on it.
-class PozaRetea : public QWidget {
+class NetworkPicture : public QWidget {
     Q_OBJECT
 
 public:
-    PozaRetea(QUrl url, qreal maxHeight, bool zoom, QWidget* parent = nullptr);
+    NetworkPicture(QUrl url, qreal maxHeight, bool zoom, QWidget* parent = nullptr);
 
     QUrl url() const { return url_; }
     // Width over height: 4/3 until the picture arrives, then the picture's own.

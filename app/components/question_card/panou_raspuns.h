@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/question_card/nuante_carte.h"
+#include "components/question_card/card_shades.h"
 #include "components/question_card/raspuns_aratat.h"
 
 #include <QPointer>
@@ -63,5 +63,5 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     TaburiRaspuns* taburi_ = nullptr;
-    NuanteCarte nuante_;
+    CardShades nuante_;
 };

@@ -153,7 +153,7 @@ void QuestionCard::arrange() {
         delete pictureBlock_;
         const QUrl url(apiBase + *image);
         poza_ =
-            stretched ? new PozaIntinsa(url, maxPictureHeight_) : new PozaRetea(url, maxPictureHeight_, true);
+            stretched ? new PozaIntinsa(url, maxPictureHeight_) : new NetworkPicture(url, maxPictureHeight_, true);
         pictureBlock_ = new FaraInaltimeFireasca(fill_, poza_, this);
         pictureBlock_->setObjectName(QStringLiteral("blocPoza"));
         pictureBlock_->show();

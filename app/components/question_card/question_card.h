@@ -8,7 +8,7 @@
 #include <optional>
 
 class FaraInaltimeFireasca;
-class PozaRetea;
+class NetworkPicture;
 class QLabel;
 class QVBoxLayout;
 class Varianta;
@@ -40,7 +40,7 @@ public:
                                        const std::optional<QString>& correctAnswers);
 
     const QList<Varianta*>& variante() const { return variante_; }
-    PozaRetea* poza() const { return poza_; }
+    NetworkPicture* poza() const { return poza_; }
     QLabel* hint() const { return hint_; }
     // True when the picture is laid out above the question text.
     bool pictureFirst() const { return pictureFirst_; }
@@ -70,7 +70,7 @@ private:
     QVBoxLayout* variantsColumn_;
     QList<Varianta*> variante_;
     FaraInaltimeFireasca* pictureBlock_ = nullptr;
-    PozaRetea* poza_ = nullptr;
+    NetworkPicture* poza_ = nullptr;
     bool stretched_ = false;
     bool narrow_ = false;
     bool pictureFirst_ = false;

@@ -1,6 +1,6 @@
 #include "components/video_youtube/video_grila.h"
 
-#include "components/video_youtube/placa_video.h"
+#include "components/video_youtube/video_tile.h"
 #include "components/video_youtube/youtube_id.h"
 
 #include <QVBoxLayout>
@@ -49,6 +49,6 @@ VideoGrila::VideoGrila(const QStringList& links, const QStringList& playlistIds,
         column->addWidget(title);
         column->addSpacing(6);
     }
-    placa_ = new PlacaVideo(*alegere.target, alegere.thumbnail, this);
+    placa_ = new VideoTile(*alegere.target, alegere.thumbnail, this);
     column->addWidget(placa_);
 }

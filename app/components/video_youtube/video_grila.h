@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-class PlacaVideo;
+class VideoTile;
 
 // The explanation video of a question as one clickable 16:9 tile that opens the first video (and
 // the queued playlist ids) in the browser. Without anything playable it shows the fallback, or
@@ -27,8 +27,8 @@ public:
     static Alegere alege(const QStringList& links, const QStringList& playlistIds);
 
     // The tile, or nullptr when nothing can be played.
-    PlacaVideo* placa() const { return placa_; }
+    VideoTile* placa() const { return placa_; }
 
 private:
-    PlacaVideo* placa_ = nullptr;
+    VideoTile* placa_ = nullptr;
 };

@@ -1,7 +1,7 @@
-#include "components/video_youtube/placa_video.h"
+#include "components/video_youtube/video_tile.h"
 
 #include "components/design/icon.h"
-#include "components/question_card/incarca_poza.h"
+#include "components/question_card/load_picture.h"
 #include "platform/url_opener.h"
 
 #include <QPainter>
@@ -14,7 +14,7 @@ constexpr int kPlayIcon = 46;
 constexpr int kBadge = 72;
 } // namespace
 
-PlacaVideo::PlacaVideo(QUrl target, std::optional<QUrl> thumbnail, QWidget* parent)
+VideoTile::VideoTile(QUrl target, std::optional<QUrl> thumbnail, QWidget* parent)
     : QAbstractButton(parent)
     , target_(std::move(target)) {
     setObjectName(QStringLiteral("placaVideo"));
@@ -30,16 +30,16 @@ PlacaVideo::PlacaVideo(QUrl target, std::optional<QUrl> thumbnail, QWidget* pare
         load(*thumbnail);
 }
 
-QCoro::Task<> PlacaVideo::load(QUrl url) {
-    QPointer<PlacaVideo> self(this);
-    const QImage image = co_await incarcaPoza(std::move(url));
+QCoro::Task<> VideoTile::load(QUrl url) {
+    QPointer<VideoTile> self(this);
+    const QImage image = co_await loadPicture(std::move(url));
     if (!self)
         co_return;
     image_ = image;
     update();
 }
 
-void PlacaVideo::paintEvent(QPaintEvent*) {
+void VideoTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath shape;

@@ -8,11 +8,11 @@
 
 // The 16:9 video tile: thumbnail (black when missing or not loaded) with a play badge; a click
 // opens the target address in the browser.
-class PlacaVideo : public QAbstractButton {
+class VideoTile : public QAbstractButton {
     Q_OBJECT
 
 public:
-    PlacaVideo(QUrl target, std::optional<QUrl> thumbnail, QWidget* parent = nullptr);
+    VideoTile(QUrl target, std::optional<QUrl> thumbnail, QWidget* parent = nullptr);
 
     QUrl target() const { return target_; }
     bool hasThumbnail() const { return !image_.isNull(); }

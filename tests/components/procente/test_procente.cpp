@@ -1,6 +1,6 @@
 #include "components/procente/bara_procent.h"
 #include "components/procente/buton_explicatie.h"
-#include "components/procente/explicatie_dialog.h"
+#include "components/procente/explanation_dialog.h"
 #include "components/procente/inel_procent.h"
 
 #include <QApplication>
@@ -161,8 +161,8 @@ void TestProcente::explanationOpensAndCloses() {
     QCOMPARE(button->toolTip(), QStringLiteral("Ce înseamnă „Corectitudine (ultimele 7 zile)”?"));
 
     QTest::mouseClick(button, Qt::LeftButton);
-    ExplicatieDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = window.findChild<ExplicatieDialog*>()) && dialog->isVisible());
+    ExplanationDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<ExplanationDialog*>()) && dialog->isVisible());
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
              QStringLiteral("Corectitudine (ultimele 7 zile)"));
     QStringList texts;
@@ -179,7 +179,7 @@ void TestProcente::explanationOpensAndCloses() {
     QVERIFY(dialog->width() <= 520);
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("amInteles")), Qt::LeftButton);
-    QTRY_VERIFY(!window.findChild<ExplicatieDialog*>());
+    QTRY_VERIFY(!window.findChild<ExplanationDialog*>());
 }
 
 QTEST_MAIN(TestProcente)

@@ -1,4 +1,4 @@
-#include "components/video_youtube/placa_video.h"
+#include "components/video_youtube/video_tile.h"
 #include "components/video_youtube/video_grila.h"
 #include "components/video_youtube/youtube_id.h"
 
@@ -122,7 +122,7 @@ void TestVideoYoutube::nothingPlayableShowsFallbackOrNothing() {
     auto* bare = new VideoGrila(links, {}, nullptr, nullptr, &window);
     window.show();
     QVERIFY(!withFallback->placa());
-    QVERIFY(!withFallback->findChild<PlacaVideo*>());
+    QVERIFY(!withFallback->findChild<VideoTile*>());
     QCOMPARE(fallback->parentWidget(), withFallback);
     QVERIFY(fallback->isVisible());
     QVERIFY(!bare->placa());
