@@ -54,3 +54,21 @@ TEST(DailyPlan, DaysLeftUntilTheExamDateWhileItHasNotPassed) {
     EXPECT_EQ(DailyPlan::daysLeft("2025-02-30", today), std::nullopt);
     EXPECT_EQ(DailyPlan::daysLeft(std::nullopt, today), std::nullopt);
 }
+
+TEST(DailyPlan, StreakCountsTheDaysDoneBeforeTodayUntilTheFirstMiss) {
+    using Days = std::map<std::int64_t, std::int64_t>;
+    const std::int64_t today = 1000;
+    const std::map<std::int64_t, DailyPlan::Day> noPlans;
+    EXPECT_EQ(DailyPlan::daysDoneBefore(today, noPlans, {}, {}), 0);
+    // Without a stored plan a day is judged against the default one; today is not counted.
+    EXPECT_EQ(
+        DailyPlan::daysDoneBefore(today, noPlans, Days{{1000, 50}, {999, 20}, {998, 20}, {996, 20}}, {}), 2);
+    EXPECT_EQ(DailyPlan::daysDoneBefore(today, noPlans, Days{{999, 19}}, {}), 0);
+    const std::map<std::int64_t, DailyPlan::Day> plans = {{999, {10, false}}, {998, {10, true}}};
+    EXPECT_EQ(DailyPlan::daysDoneBefore(today, plans, Days{{999, 10}, {998, 10}}, {}), 1);
+    EXPECT_EQ(DailyPlan::daysDoneBefore(today, plans, Days{{999, 10}, {998, 10}}, Days{{998, 1}}), 2);
+    Days everyDay;
+    for (std::int64_t d = 0; d < today; ++d)
+        everyDay[d] = 20;
+    EXPECT_EQ(DailyPlan::daysDoneBefore(today, noPlans, everyDay, {}), DailyPlan::streakLookBack - 1);
+}

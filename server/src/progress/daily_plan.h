@@ -1,9 +1,7 @@
 #pragma once
 
-#include "store/connection.h"
-#include "store/database.h"
-
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -33,18 +31,12 @@ public:
     // Days from today to the exam; none without a date or once the date has passed.
     static std::optional<std::int64_t> daysLeft(const std::optional<std::string>& examDate,
                                                 std::int64_t today);
-    static std::optional<Day> stored(Connection& c, std::int64_t userId, const std::string& category,
-                                     std::int64_t dayNumber);
-    // Stores the plan unless one is there already; answers the one that holds.
-    static Day fix(Database& db, std::int64_t userId, const std::string& category, std::int64_t dayNumber,
-                   const Day& computed);
-    static void clear(Connection& c, std::int64_t userId, const std::string& category,
-                      std::int64_t dayNumber);
     static bool done(const Day& plan, std::int64_t answered, std::int64_t simulations);
-    // Consecutive days with the plan done that end yesterday (today is the caller's to add). Days
-    // without a stored plan are judged against the default plan.
-    static std::int64_t daysDoneBefore(Connection& c, std::int64_t userId, const std::string& category,
-                                       std::int64_t today);
+    // Consecutive days with the plan done that end yesterday (today is the caller's to add), looking back
+    // at most streakLookBack days. Days without a stored plan are judged against the default plan.
+    static std::int64_t daysDoneBefore(std::int64_t today, const std::map<std::int64_t, Day>& plans,
+                                       const std::map<std::int64_t, std::int64_t>& answered,
+                                       const std::map<std::int64_t, std::int64_t>& simulations);
 };
 
 } // namespace velmora

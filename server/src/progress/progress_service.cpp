@@ -10,6 +10,7 @@
 #include "learning/question_progress.h"
 #include "progress/daily_plan.h"
 #include "progress/percent.h"
+#include "progress/progress_store.h"
 #include "progress/readiness.h"
 
 #include <algorithm>
@@ -74,40 +75,25 @@ std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, c
                                            std::int64_t now) {
     std::vector<ChapterFigures> chapters;
     std::map<std::int64_t, std::size_t> index;
-    auto& q = c.prepare("SELECT ch.id, ch.name, p.streak, p.wrong_total, p.last_correct_at FROM questions q "
-                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                        "JOIN chapters ch ON ch.id = q.chapter_id "
-                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
-                        "WHERE q.active = 1 ORDER BY ch.position, ch.id");
-    q.with(category, userId);
-    while (q.step()) {
-        const auto id = q.integer(0);
-        auto [at, added] = index.try_emplace(id, chapters.size());
+    for (const auto& q : ProgressStore::questions(c, userId, category)) {
+        auto [at, added] = index.try_emplace(q.chapterId, chapters.size());
         if (added)
-            chapters.push_back({id, q.text(1)});
+            chapters.push_back({q.chapterId, q.chapterName});
         auto& ch = chapters[at->second];
         ++ch.total;
-        if (q.isNull(2))
+        if (!q.streak)
             continue;
-        const auto streak = q.integer(2);
-        const auto lastCorrect = q.optInteger(4);
-        const bool learned = QuestionProgress::learned(streak, lastCorrect, now);
+        const bool learned = QuestionProgress::learned(*q.streak, q.lastCorrectAt, now);
         ++ch.seen;
         ch.learned += learned;
-        ch.open += q.integer(3) > 0 && !learned;
-        ch.due += learned && QuestionProgress::due(streak, lastCorrect, now);
+        ch.open += q.wrongTotal > 0 && !learned;
+        ch.due += learned && QuestionProgress::due(*q.streak, q.lastCorrectAt, now);
     }
-
-    auto& a = c.prepare("SELECT q.chapter_id, COUNT(*), SUM(a.correct) FROM ("
-                        " SELECT question_id, correct FROM answers WHERE user_id = ?1 AND category_code = ?2"
-                        " UNION ALL SELECT question_id, correct FROM training_answers WHERE user_id = ?1 "
-                        "  AND category_code = ?2) a JOIN questions q ON q.id = a.question_id GROUP BY 1");
-    a.with(userId, category);
-    while (a.step()) {
-        const auto at = index.find(a.integer(0));
+    for (const auto& [chapter, count] : ProgressStore::answersPerChapter(c, userId, category)) {
+        const auto at = index.find(chapter);
         if (at != index.end()) {
-            chapters[at->second].answers = a.integer(1);
-            chapters[at->second].correct = a.integer(2);
+            chapters[at->second].answers = count.answered;
+            chapters[at->second].correct = count.correct;
         }
     }
 
@@ -150,18 +136,11 @@ json chapterList(std::vector<ChapterFigures> chapters) {
 
 // Finished simulations, the latest first.
 std::vector<Simulation> simulationsOf(Connection& c, std::int64_t userId, const std::string& category) {
-    auto& s = c.prepare("SELECT e.id, COUNT(eq.position), COALESCE(SUM(eq.correct), 0), e.started_at, "
-                        "e.finished_at, e.passed, e.pass_rule, e.max_wrong, e.min_correct FROM exams e "
-                        "JOIN exam_questions eq ON eq.exam_id = e.id "
-                        "WHERE e.user_id = ? AND e.category_code = ? AND e.mode = 'simulare' "
-                        "AND e.finished_at IS NOT NULL GROUP BY e.id ORDER BY e.finished_at DESC, e.id DESC");
-    s.with(userId, category);
     std::vector<Simulation> list;
-    while (s.step()) {
-        Simulation sim{s.integer(0), s.integer(1),      s.integer(2), s.integer(3),
-                       s.integer(4), s.integer(5) == 1, std::nullopt};
-        if (s.integer(6) != 0)
-            sim.allowedWrong = ExamRules{s.optInteger(7), s.optInteger(8)}.allowedWrong(sim.questions);
+    for (const auto& s : ProgressStore::finishedSimulations(c, userId, category)) {
+        Simulation sim{s.id, s.questions, s.correct, s.startedAt, s.finishedAt, s.passed, std::nullopt};
+        if (s.passRule)
+            sim.allowedWrong = ExamRules{s.maxWrong, s.minCorrect}.allowedWrong(sim.questions);
         list.push_back(sim);
     }
     return list;
@@ -211,30 +190,6 @@ json recommendationsOf(std::int64_t open, std::int64_t unseen, std::int64_t due)
     return list;
 }
 
-std::pair<std::int64_t, std::int64_t> answersSince(Connection& c, std::int64_t userId,
-                                                   const std::string& category, std::int64_t from) {
-    auto& s = c.prepare(
-        "SELECT COUNT(*), COALESCE(SUM(correct), 0) FROM ("
-        " SELECT correct FROM answers WHERE user_id = ?1 AND category_code = ?2 AND answered_at >= ?3"
-        " UNION ALL SELECT correct FROM training_answers WHERE user_id = ?1 AND category_code = ?2 "
-        "  AND answered_at >= ?3)");
-    s.with(userId, category, from);
-    s.step();
-    const std::pair result{s.integer(0), s.integer(1)};
-    s.reset();
-    return result;
-}
-
-std::optional<std::string> examDateOf(Connection& c, std::int64_t userId, const std::string& category) {
-    auto& s = c.prepare("SELECT exam_date FROM goals WHERE user_id = ? AND category_code = ?");
-    s.with(userId, category);
-    std::optional<std::string> date;
-    if (s.step())
-        date = s.optText(0);
-    s.reset();
-    return date;
-}
-
 } // namespace
 
 ProgressService::ProgressService(Database& db, const Clock& clock)
@@ -277,12 +232,19 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
         t.simulations = std::count_if(simulations.begin(), simulations.end(),
                                       [&](const Simulation& s) { return s.finishedAt / day == today; });
 
-        const auto all = answersSince(c, userId, category, 0);
-        const auto week = answersSince(c, userId, category, (today - 6) * day);
-        t.answered = answersSince(c, userId, category, today * day).first;
-        t.daysLeft = DailyPlan::daysLeft(examDateOf(c, userId, category), today);
-        t.plan = DailyPlan::stored(c, userId, category, today);
-        t.daysBefore = DailyPlan::daysDoneBefore(c, userId, category, today);
+        const auto all = ProgressStore::answersSince(c, userId, category, 0);
+        const auto week = ProgressStore::answersSince(c, userId, category, (today - 6) * day);
+        t.answered = ProgressStore::answersSince(c, userId, category, today * day).answered;
+        const auto goals = ProgressStore::goals(c, userId, category);
+        t.daysLeft = DailyPlan::daysLeft(goals ? goals->examDate : std::nullopt, today);
+        t.plan = ProgressStore::plan(c, userId, category, today);
+        const auto since = today - DailyPlan::streakLookBack;
+        std::map<std::int64_t, std::int64_t> answeredPerDay;
+        for (const auto& [dayNumber, count] : ProgressStore::answersPerDay(c, userId, category, since * day))
+            answeredPerDay[dayNumber] = count.answered;
+        t.daysBefore = DailyPlan::daysDoneBefore(
+            today, ProgressStore::plansSince(c, userId, category, since), answeredPerDay,
+            ProgressStore::simulationsPerDay(c, userId, category, since * day));
 
         json r = {{"readinessPct", t.readiness},
                   {"seenPct", Percent::of(seen, total)},
@@ -292,20 +254,25 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
                   {"totalQuestions", total},
                   {"state", Readiness::state(t.readiness, Readiness::weakChapters(shares), cleanInARow,
                                              ExamRules{offered.maxWrong, offered.minCorrect}.any())},
-                  {"chapters", seen > 0 || all.first > 0 ? chapterList(chapters) : json::array()},
+                  {"chapters", seen > 0 || all.answered > 0 ? chapterList(chapters) : json::array()},
                   {"lastSimulations", simulationList(simulations)},
                   {"recommendations", recommendationsOf(open, total - seen, due)}};
-        if (all.first > 0)
-            r["correctnessPct"] = Percent::of(all.second, all.first);
-        if (week.first > 0)
-            r["correctness7dPct"] = Percent::of(week.second, week.first);
+        if (all.answered > 0)
+            r["correctnessPct"] = Percent::of(all.correct, all.answered);
+        if (week.answered > 0)
+            r["correctness7dPct"] = Percent::of(week.correct, week.answered);
         if (simulations.size() >= std::size_t(minSimulations))
             r["averageSimulationScore"] = averageOf(simulations);
         return r;
     });
-    if (!t.plan)
-        t.plan = DailyPlan::fix(db_, userId, category, today,
-                                DailyPlan::compute(t.unlearned, t.readiness, t.daysLeft));
+    if (!t.plan) {
+        // The day's first look fixes its plan; a concurrent first look may have fixed it already.
+        t.plan = db_.write([&](Connection& c) {
+            ProgressStore::keepPlan(c, userId, category, today,
+                                    DailyPlan::compute(t.unlearned, t.readiness, t.daysLeft));
+            return *ProgressStore::plan(c, userId, category, today);
+        });
+    }
     const bool done = DailyPlan::done(*t.plan, t.answered, t.simulations);
     record["today"] = {{"planTarget", t.plan->target},
                        {"answered", t.answered},
@@ -326,18 +293,10 @@ json ProgressService::history(std::int64_t userId, const std::string& category, 
         requireCategory(c, category);
         const auto today = clock_.now() / day;
         const auto from = (today - days + 1) * day;
-        std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> perDay;
-        auto& s =
-            c.prepare("SELECT answered_at / 86400, COUNT(*), SUM(correct) FROM ("
-                      " SELECT answered_at, correct FROM answers WHERE user_id = ?1 AND category_code = ?2 "
-                      "  AND answered_at >= ?3"
-                      " UNION ALL SELECT answered_at, correct FROM training_answers WHERE user_id = ?1 "
-                      "  AND category_code = ?2 AND answered_at >= ?3) GROUP BY 1 ORDER BY 1");
-        s.with(userId, category, from);
         auto list = json::array();
-        while (s.step())
+        for (const auto& [dayNumber, count] : ProgressStore::answersPerDay(c, userId, category, from))
             list.push_back(
-                {{"date", dateOf(s.integer(0))}, {"answered", s.integer(1)}, {"correct", s.integer(2)}});
+                {{"date", dateOf(dayNumber)}, {"answered", count.answered}, {"correct", count.correct}});
         return list;
     });
 }
@@ -345,17 +304,13 @@ json ProgressService::history(std::int64_t userId, const std::string& category, 
 json ProgressService::goals(std::int64_t userId, const std::string& category) {
     return db_.read([&](Connection& c) {
         requireCategory(c, category);
-        auto& s =
-            c.prepare("SELECT exam_date, daily_reminder FROM goals WHERE user_id = ? AND category_code = ?");
-        s.with(userId, category);
-        json goals = {{"examDate", nullptr}, {"dailyReminder", false}};
-        if (s.step()) {
-            if (!s.isNull(0))
-                goals["examDate"] = s.text(0);
-            goals["dailyReminder"] = s.integer(1) != 0;
+        json answer = {{"examDate", nullptr}, {"dailyReminder", false}};
+        if (const auto goals = ProgressStore::goals(c, userId, category)) {
+            if (goals->examDate)
+                answer["examDate"] = *goals->examDate;
+            answer["dailyReminder"] = goals->dailyReminder;
         }
-        s.reset();
-        return goals;
+        return answer;
     });
 }
 
@@ -364,13 +319,9 @@ json ProgressService::setGoals(std::int64_t userId, const std::string& category,
     const bool reminder = JsonBody::flag(body, "dailyReminder");
     db_.write([&](Connection& c) {
         requireCategory(c, category);
-        c.prepare("INSERT INTO goals (user_id, category_code, exam_date, daily_reminder) VALUES (?, ?, ?, ?) "
-                  "ON CONFLICT (user_id, category_code) DO UPDATE SET exam_date = excluded.exam_date, "
-                  "daily_reminder = excluded.daily_reminder")
-            .with(userId, category, examDate, reminder)
-            .run();
+        ProgressStore::saveGoals(c, userId, category, examDate, reminder);
         // Today's target follows the new exam date.
-        DailyPlan::clear(c, userId, category, clock_.now() / day);
+        ProgressStore::clearPlan(c, userId, category, clock_.now() / day);
     });
     return goals(userId, category);
 }

@@ -1,6 +1,7 @@
 #include "progress/reminder_job.h"
 
 #include "core/log.h"
+#include "progress/progress_store.h"
 
 #include <exception>
 #include <string>
@@ -58,25 +59,8 @@ int ReminderJob::tick(std::int64_t now) {
     if (now % day < hourUtc * 3600)
         return 0;
     const auto today = now / day;
-    struct Candidate {
-        std::int64_t userId;
-        std::string category;
-        std::string email;
-    };
-    const auto candidates = db_.read([&](Connection& c) {
-        auto& s =
-            c.prepare("SELECT g.user_id, g.category_code, u.email FROM goals g "
-                      "JOIN users u ON u.id = g.user_id AND u.email_verified = 1 "
-                      "JOIN categories k ON k.code = g.category_code AND k.active = 1 "
-                      "WHERE g.daily_reminder = 1 AND NOT EXISTS (SELECT 1 FROM reminders_sent r "
-                      " WHERE r.user_id = g.user_id AND r.category_code = g.category_code AND r.day = ?) "
-                      "ORDER BY g.user_id, g.category_code");
-        s.with(today);
-        std::vector<Candidate> list;
-        while (s.step())
-            list.push_back({s.integer(0), s.text(1), s.text(2)});
-        return list;
-    });
+    const auto candidates =
+        db_.read([&](Connection& c) { return ProgressStore::reminderCandidates(c, today); });
     int sent = 0;
     for (const auto& user : candidates) {
         const auto plan = progress_.progress(user.userId, user.category, now)["today"];
@@ -85,12 +69,7 @@ int ReminderJob::tick(std::int64_t now) {
         // Claimed and written in one transaction: a failed write is retried at the next tick, and two
         // ticks never send the same day's reminder twice.
         db_.write([&](Connection& c) {
-            const int claimed =
-                c.prepare(
-                     "INSERT OR IGNORE INTO reminders_sent (user_id, category_code, day) VALUES (?, ?, ?)")
-                    .with(user.userId, user.category, today)
-                    .run();
-            if (claimed == 0)
+            if (!ProgressStore::claimReminder(c, user.userId, user.category, today))
                 return;
             mailer_.dailyReminder(user.email, user.category, plan["answered"].get<std::int64_t>(),
                                   plan["planTarget"].get<std::int64_t>(),
