@@ -2,6 +2,9 @@
 
 #include "api/json_readers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdlib>
 
 namespace {
@@ -40,4 +43,23 @@ QString formaNr(const QJsonValue& value, const QString& singular, const QString&
 
 QString nr(const QJsonValue& value, const QString& singular, const QString& plural) {
     return QString::number(asInt(value)) + u' ' + formaNr(value, singular, plural);
+}
+
+QString indentJson(const QJsonValue& value) {
+    if (!value.isArray() && !value.isObject())
+        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    const QJsonDocument document =
+        value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    QStringList lines =
+        QString::fromUtf8(document.toJson(QJsonDocument::Indented)).trimmed().split(QLatin1Char('\n'));
+    // QJsonDocument indents by four spaces. Strings never span lines, so only indentation leads one.
+    for (QString& line : lines) {
+        qsizetype spaces = 0;
+        while (spaces < line.size() && line.at(spaces) == QLatin1Char(' '))
+            ++spaces;
+        line.remove(0, spaces / 2);
+    }
+    return lines.join(QLatin1Char('\n'));
 }

@@ -14,3 +14,6 @@ QString fmtDateTime(const std::optional<QDateTime>& instant);
 QString formaNr(const QJsonValue& value, const QString& singular, const QString& plural);
 // The number and the word that agrees with it, e.g. "3 întrebări", "26 de întrebări".
 QString nr(const QJsonValue& value, const QString& singular, const QString& plural);
+// The value as JSON text, two spaces per level; a value that is neither an object nor an array
+// as its bare JSON form ("text", 3, null).
+QString indentJson(const QJsonValue& value);

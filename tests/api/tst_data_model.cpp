@@ -146,6 +146,53 @@ private Q_SLOTS:
         QCOMPARE(nr(value, QStringLiteral("întrebare"), QStringLiteral("întrebări")), withNumber);
     }
 
+    // Two spaces per level; the text inside strings stays as sent, whatever it holds.
+    void indentedJson_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nested") << R"({"a":{"b":[1,{"c":null}]},"d":"x"})"
+                                << "{\n"
+                                   "  \"a\": {\n"
+                                   "    \"b\": [\n"
+                                   "      1,\n"
+                                   "      {\n"
+                                   "        \"c\": null\n"
+                                   "      }\n"
+                                   "    ]\n"
+                                   "  },\n"
+                                   "  \"d\": \"x\"\n"
+                                   "}";
+        QTest::newRow("array of objects") << R"([{"a":1},[]])"
+                                          << "[\n"
+                                             "  {\n"
+                                             "    \"a\": 1\n"
+                                             "  },\n"
+                                             "  [\n"
+                                             "  ]\n"
+                                             "]";
+        QTest::newRow("string holding spaces, braces, quotes and escapes")
+            << "{\"s\":\"    {\\\"q\\\": [1]}\\\\n\\ttab\"}"
+            << "{\n"
+               "  \"s\": \"    {\\\"q\\\": [1]}\\\\n\\ttab\"\n"
+               "}";
+        QTest::newRow("empty object") << "{}"
+                                      << "{\n}";
+        QTest::newRow("empty array") << "[]"
+                                     << "[\n]";
+        QTest::newRow("text") << "\"  {x} \\\"y\\\"\""
+                              << "\"  {x} \\\"y\\\"\"";
+        QTest::newRow("number") << "3.5"
+                                << "3.5";
+        QTest::newRow("null") << "null"
+                              << "null";
+    }
+
+    void indentedJson() {
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QCOMPARE(indentJson(json(value.toUtf8().constData())), text);
+    }
+
     void categoryRules_data() {
         QTest::addColumn<QString>("category");
         QTest::addColumn<bool>("known");

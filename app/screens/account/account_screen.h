@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QJsonValue>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class Account;
+class AccountActions;
 class AccountRow;
 class ContentPage;
 class QVBoxLayout;
@@ -22,12 +20,6 @@ public:
     explicit AccountScreen(QWidget* parent = nullptr);
 
 private:
-    // What the confirmation step collects before a second-step method is turned off.
-    struct Confirmation {
-        QJsonValue password; // null when the account has no password
-        QString code;
-    };
-
     void refresh();
     void build(const Account& account);
     void addHeader(const Account& account);
@@ -43,34 +35,11 @@ private:
                 bool allowed = true);
     // A control that starts a flow: on while no flow runs and the account allows it.
     void addControl(QWidget* control, bool allowed = true);
-    void setBusy(bool busy);
-    // Runs the flow unless one is running already, so a second tap starts nothing.
-    void startFlow(std::function<QCoro::Task<>()> flow);
-    // The tap of a control that starts one of the flows below.
-    std::function<void()> tap(QCoro::Task<> (AccountScreen::*flow)());
-    QCoro::Task<> runFlow(std::function<QCoro::Task<>()> flow);
+    void enableControls();
+    // The tap of a control that starts one of the account's flows.
+    std::function<void()> tap(QCoro::Task<> (AccountActions::*flow)());
 
-    // Sends the request and reloads the account; the answer, or nothing after a failure (shown).
-    QCoro::Task<std::optional<QJsonValue>> requestAndReload(std::function<QCoro::Task<QJsonValue>()> request);
-    // The same, then the message when there is one.
-    QCoro::Task<> accountAction(std::function<QCoro::Task<QJsonValue>()> request, QString message);
-
-    QCoro::Task<> changeName();
-    QCoro::Task<> resendConfirmation();
-    QCoro::Task<> changeEmail();
-    QCoro::Task<> changePassword();
-    QCoro::Task<> exportData();
-    QCoro::Task<> deleteAccount();
-    QCoro::Task<> openAdministration();
-
-    QCoro::Task<std::optional<Confirmation>> confirmationStep();
-    QCoro::Task<> enableEmailCode();
-    QCoro::Task<> setUpAuthenticator();
-    QCoro::Task<> disableMethod(QString method);
-    QCoro::Task<> newBackupCodes();
-    QCoro::Task<> showBackupCodes(QStringList codes);
-
+    AccountActions* actions_;
     ContentPage* content_ = nullptr;
-    bool busy_ = false;
     QList<std::pair<QPointer<QWidget>, bool>> controls_;
 };
