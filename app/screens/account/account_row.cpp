@@ -15,22 +15,15 @@ QString accountIcon(const QString& name) {
 
 AccountRow::AccountRow(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent,
                        QWidget* trailing)
-    : QFrame(parent) {
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(
-        Icon::pixmap(accountIcon(icon), palette().color(QPalette::WindowText), 24, devicePixelRatioF()));
-    build(iconLabel, title, subtitle, trailing);
-}
+    : AccountRow(icon, QPalette::WindowText, title, subtitle, parent, trailing) {}
 
-AccountRow::AccountRow(const QPixmap& icon, const QString& title, const QString& subtitle, QWidget* parent,
-                       QWidget* trailing)
-    : QFrame(parent) {
-    auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(icon);
-    build(iconLabel, title, subtitle, trailing);
-}
-
-void AccountRow::build(QLabel* icon, const QString& title, const QString& subtitle, QWidget* trailing) {
+AccountRow::AccountRow(const QString& icon, QPalette::ColorRole iconColour, const QString& title,
+                       const QString& subtitle, QWidget* parent, QWidget* trailing)
+    : QFrame(parent)
+    , iconName_(accountIcon(icon))
+    , iconColour_(iconColour)
+    , icon_(new QLabel(this)) {
+    paintIcon();
     setProperty("listTile", true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -38,8 +31,8 @@ void AccountRow::build(QLabel* icon, const QString& title, const QString& subtit
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(16);
-    icon->setFixedSize(24, 24);
-    layout->addWidget(icon);
+    icon_->setFixedSize(24, 24);
+    layout->addWidget(icon_);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     title_ = new QLabel(title, this);
@@ -57,6 +50,16 @@ void AccountRow::build(QLabel* icon, const QString& title, const QString& subtit
         trailing->setParent(this);
         layout->addWidget(trailing);
     }
+}
+
+void AccountRow::paintIcon() {
+    icon_->setPixmap(Icon::pixmap(iconName_, palette().color(iconColour_), 24, devicePixelRatioF()));
+}
+
+void AccountRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        paintIcon();
+    QFrame::changeEvent(event);
 }
 
 QString AccountRow::title() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPalette>
 
 class QLabel;
 
@@ -16,9 +17,9 @@ class AccountRow : public QFrame {
 public:
     AccountRow(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr,
                QWidget* trailing = nullptr);
-    // The same row with its icon drawn in a fixed colour.
-    AccountRow(const QPixmap& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr,
-               QWidget* trailing = nullptr);
+    // The same row with its icon in another colour of the palette.
+    AccountRow(const QString& icon, QPalette::ColorRole iconColour, const QString& title,
+               const QString& subtitle, QWidget* parent = nullptr, QWidget* trailing = nullptr);
 
     QString title() const;
     QString subtitle() const;
@@ -27,12 +28,17 @@ Q_SIGNALS:
     void activated();
 
 protected:
+    // The icon takes the new theme's colour in place: the row stays, and with it the focus.
+    void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void build(QLabel* icon, const QString& title, const QString& subtitle, QWidget* trailing);
+    void paintIcon();
 
+    QString iconName_;
+    QPalette::ColorRole iconColour_;
+    QLabel* icon_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
 };

@@ -16,6 +16,8 @@
 #include "ui/navigator.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -39,6 +41,10 @@ AccountScreen::AccountScreen(QWidget* parent)
 }
 
 void AccountScreen::refresh() {
+    const AppState& state = AppScope::read(this);
+    // Theme, tab and category changes leave the page as it is, the keyboard focus included.
+    if (content_ && state.account && state.account->data() == shownAccount_)
+        return;
     int scroll = 0;
     if (content_) {
         scroll = content_->verticalScrollBar()->value();
@@ -47,14 +53,25 @@ void AccountScreen::refresh() {
         content_ = nullptr;
     }
     controls_.clear();
-    const AppState& state = AppScope::read(this);
     if (!state.account)
         return;
+    shownAccount_ = state.account->data();
     content_ = new ContentPage(this, 900, {16, 16, 16, 16}, true);
     content_->setObjectName(QStringLiteral("accountContent"));
     layout()->addWidget(content_);
     build(*state.account);
     content_->verticalScrollBar()->setValue(scroll);
+}
+
+void AccountScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && chevron_)
+        paintChevron();
+    QWidget::changeEvent(event);
+}
+
+void AccountScreen::paintChevron() {
+    chevron_->setPixmap(Icon::pixmap(accountIcon(QStringLiteral("chevron_right")),
+                                     palette().color(QPalette::WindowText), 24, devicePixelRatioF()));
 }
 
 void AccountScreen::build(const Account& account) {
@@ -99,14 +116,13 @@ void AccountScreen::addHeader(const Account& account) {
 }
 
 void AccountScreen::addAdminCard(const Account& account) {
-    auto* chevron = new QLabel;
-    chevron->setPixmap(Icon::pixmap(accountIcon(QStringLiteral("chevron_right")),
-                                    palette().color(QPalette::WindowText), 24, devicePixelRatioF()));
+    chevron_ = new QLabel;
+    paintChevron();
     auto* card =
         new AccountRow(QStringLiteral("admin_panel_settings"), QStringLiteral("Administrare"),
                        account.twoFactorTotp() ? QStringLiteral("Întrebări, capitole, categorii, useri")
                                                : QStringLiteral("Cere aplicația Authenticator activată"),
-                       content_, chevron);
+                       content_, chevron_);
     card->setProperty("card", true);
     addRow(card, QStringLiteral("adminCard"), tap(&AccountActions::openAdministration));
 }
@@ -194,10 +210,9 @@ void AccountScreen::addMyData() {
         new AccountRow(QStringLiteral("download"), QStringLiteral("Exportă datele (GDPR)"), {}, content_);
     addRow(exportRow, QStringLiteral("exportData"), tap(&AccountActions::exportData));
     // The theme keeps its error colour in the palette's BrightText.
-    const QColor error = palette().color(QPalette::BrightText);
-    auto* remove = new AccountRow(
-        Icon::pixmap(accountIcon(QStringLiteral("delete")), error, 24, devicePixelRatioF()),
-        QStringLiteral("Șterge contul"), QStringLiteral("Datele personale se șterg."), content_);
+    auto* remove =
+        new AccountRow(QStringLiteral("delete"), QPalette::BrightText, QStringLiteral("Șterge contul"),
+                       QStringLiteral("Datele personale se șterg."), content_);
     addRow(remove, QStringLiteral("deleteAccount"), tap(&AccountActions::deleteAccount));
 }
 

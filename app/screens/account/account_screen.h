@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -9,18 +10,23 @@ class Account;
 class AccountActions;
 class AccountRow;
 class ContentPage;
+class QLabel;
 class QVBoxLayout;
 
 // The "Cont" tab: the signed-in account and every operation on it. It keeps no state of its own
-// and is rebuilt from the account whenever the application state changes.
+// and is rebuilt whenever the account it shows changes.
 class AccountScreen : public QWidget {
     Q_OBJECT
 
 public:
     explicit AccountScreen(QWidget* parent = nullptr);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    void paintChevron();
     void build(const Account& account);
     void addHeader(const Account& account);
     void addAdminCard(const Account& account);
@@ -41,5 +47,8 @@ private:
 
     AccountActions* actions_;
     ContentPage* content_ = nullptr;
+    // The account record the page was built from.
+    QJsonObject shownAccount_;
+    QPointer<QLabel> chevron_;
     QList<std::pair<QPointer<QWidget>, bool>> controls_;
 };

@@ -6,6 +6,7 @@
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
 #include "components/common/content_page.h"
+#include "components/design/buton_tema.h"
 #include "components/top_actions/top_bar.h"
 #include "dark_app_theme.h"
 #include "screens/account/account_row.h"
@@ -15,6 +16,7 @@
 #include "screens/account/sessions_screen.h"
 #include "screens/account/text_dialog.h"
 #include "screens/account/totp_dialog.h"
+#include "screens/home_shell/meniu_lateral.h"
 #include "server_process.h"
 #include "totp.h"
 #include "user_input.h"
@@ -29,6 +31,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -321,6 +324,39 @@ private Q_SLOTS:
         auto c = openPasswordless();
         QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
         QCOMPARE(iconInk(c->row("deleteAccount")).name(), error.name());
+    }
+
+    // Only another account record rebuilds the page: a theme switch or opening the tab again keeps
+    // its rows, with the keyboard focus where it was and the icons in the new theme's colours.
+    void thePageIsRebuiltForAnotherAccountOnly() {
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
+        const QPointer<AccountRow> row = c->row("changePassword");
+        auto* theme = c->shown<ButonTema>();
+        c->click(theme); // "mixt", still dark
+        c->click(theme);
+        QCOMPARE(c->state->tema, AppState::kTemaLuminos);
+        clickWords(c->shown<MeniuLateral>(), QStringLiteral("Cont"));
+        // Let a page dropped by either change go.
+        QTest::qWait(200);
+        QVERIFY(row && row->isVisible());
+        QCOMPARE(iconInk(c->row("deleteAccount")).name(), Theme::of(false).scheme().error.name());
+
+        // The same changes while a row has the keyboard focus; a click on the theme button or the menu
+        // would take the focus itself.
+        c->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c->window.get()));
+        row->setFocus(Qt::TabFocusReason);
+        c->state->comutaTema();
+        c->state->openTab(3);
+        QTest::qWait(200);
+        QVERIFY(row && row->hasFocus());
+
+        QVERIFY(c->activate(QStringLiteral("changeName")));
+        answer(*c, QStringLiteral("Ioana"));
+        QTRY_VERIFY_WITH_TIMEOUT(!row, kSlowMs);
+        QVERIFY(!wordsPosition(c->shown<QWidget>(QStringLiteral("accountContent")), QStringLiteral("Ioana"))
+                     .isNull());
     }
 
     // In a window too narrow for both side by side, the sign-out buttons go one under the other,
