@@ -1,6 +1,7 @@
 #include "screens/account/account_actions.h"
 
 #include "api/account.h"
+#include "api/account_requests.h"
 #include "api/formatters.h"
 #include "api/json_readers.h"
 #include "api/malformed_answer.h"
@@ -86,14 +87,14 @@ QCoro::Task<> AccountActions::changeName() {
     if (!name || !self)
         co_return;
     const QJsonObject body{{QStringLiteral("displayName"), *name}};
-    co_await reloadAfter(state(), state().api().patch(QStringLiteral("/api/auth/me"), body));
+    co_await reloadAfter(state(), state().api().patch(AccountRequests::kMe, body));
     if (self)
         showInfo(screen_, QStringLiteral("Numele a fost schimbat."));
 }
 
 QCoro::Task<> AccountActions::resendConfirmation() {
     QPointer<AccountActions> self(this);
-    co_await reloadAfter(state(), state().api().post(QStringLiteral("/api/auth/verify-email/resend")));
+    co_await reloadAfter(state(), state().api().post(AccountRequests::kResendConfirmation));
     if (self)
         showInfo(screen_, QStringLiteral("Am trimis din nou emailul de confirmare."));
 }
@@ -116,10 +117,9 @@ QCoro::Task<> AccountActions::changeEmail() {
         if (!password || !self)
             co_return;
     }
-    const QJsonObject body{{QStringLiteral("newEmail"), email->trimmed()},
-                           {QStringLiteral("password"), passwordValue(password)}};
+    const QJsonObject body = AccountRequests::changeEmailBody(email->trimmed(), passwordValue(password));
     const QJsonValue answer =
-        co_await reloadAfter(state(), state().api().post(QStringLiteral("/api/auth/change-email"), body));
+        co_await reloadAfter(state(), state().api().post(AccountRequests::kChangeEmail, body));
     if (!self)
         co_return;
     if (const auto message = readTextOrNone(answer.toObject().value(QStringLiteral("message"))))
@@ -143,14 +143,14 @@ QCoro::Task<> AccountActions::changePassword() {
         co_return;
     const QJsonObject body{{QStringLiteral("oldPassword"), oldPassword},
                            {QStringLiteral("newPassword"), *newPassword}};
-    co_await state().api().post(QStringLiteral("/api/auth/change-password"), body);
+    co_await state().api().post(AccountRequests::kChangePassword, body);
     if (self)
         showInfo(screen_, QStringLiteral("Parola a fost schimbată."));
 }
 
 QCoro::Task<> AccountActions::exportData() {
     QPointer<AccountActions> self(this);
-    const QJsonValue data = co_await state().api().get(QStringLiteral("/api/auth/account/export"));
+    const QJsonValue data = co_await state().api().get(AccountRequests::kExport);
     if (!self)
         co_return;
     const TextDialog::Options options{.title = QStringLiteral("Datele mele (JSON)"),
@@ -181,7 +181,7 @@ QCoro::Task<> AccountActions::deleteAccount() {
     }
     AppState& app = state();
     const QJsonObject body{{QStringLiteral("password"), password}, {QStringLiteral("confirm"), true}};
-    co_await app.api().post(QStringLiteral("/api/auth/account/delete"), body);
+    co_await app.api().post(AccountRequests::kDelete, body);
     // The account is gone: sign out even when the page has closed meanwhile.
     co_await app.logout();
 }
@@ -212,7 +212,7 @@ QCoro::Task<std::optional<AccountActions::Confirmation>> AccountActions::confirm
             co_return std::nullopt;
         if (byEmail) {
             // The user may still have another code: the step goes on.
-            co_await showingFailure(screen_, state().api().post(QStringLiteral("/api/auth/2fa/code")));
+            co_await showingFailure(screen_, state().api().post(AccountRequests::kConfirmationCode));
             if (!self)
                 co_return std::nullopt;
         }
@@ -228,7 +228,7 @@ QCoro::Task<std::optional<AccountActions::Confirmation>> AccountActions::confirm
 QCoro::Task<> AccountActions::enableEmailCode() {
     QPointer<AccountActions> self(this);
     Api& api = state().api();
-    co_await api.post(QStringLiteral("/api/auth/2fa/email/enable"), QJsonObject{});
+    co_await api.post(AccountRequests::kEnableEmailCode, QJsonObject{});
     if (!self)
         co_return;
     const AskTextOptions options{
@@ -239,7 +239,7 @@ QCoro::Task<> AccountActions::enableEmailCode() {
         co_return;
     const QJsonObject body{{QStringLiteral("code"), code->trimmed()}};
     const QJsonValue answer =
-        co_await reloadAfter(state(), api.post(QStringLiteral("/api/auth/2fa/email/enable"), body));
+        co_await reloadAfter(state(), api.post(AccountRequests::kEnableEmailCode, body));
     if (!self)
         co_return;
     const QJsonValue codes = answer.toObject().value(QStringLiteral("backupCodes"));
@@ -250,7 +250,7 @@ QCoro::Task<> AccountActions::enableEmailCode() {
 QCoro::Task<> AccountActions::setUpAuthenticator() {
     QPointer<AccountActions> self(this);
     Api& api = state().api();
-    const QJsonObject setup = requireObject(co_await api.post(QStringLiteral("/api/auth/2fa/totp/setup")));
+    const QJsonObject setup = requireObject(co_await api.post(AccountRequests::kAuthenticatorSetup));
     if (!self)
         co_return;
     QPointer<TotpDialog> dialog =
@@ -261,7 +261,7 @@ QCoro::Task<> AccountActions::setUpAuthenticator() {
         co_return;
     const QJsonObject body{{QStringLiteral("code"), dialog->code().trimmed()}};
     const QJsonValue answer =
-        co_await reloadAfter(state(), api.post(QStringLiteral("/api/auth/2fa/totp/confirm"), body));
+        co_await reloadAfter(state(), api.post(AccountRequests::kAuthenticatorConfirm, body));
     if (!self)
         co_return;
     const QStringList codes =
@@ -280,7 +280,7 @@ QCoro::Task<> AccountActions::disableMethod(QString method) {
     const QJsonObject body{{QStringLiteral("password"), confirmation->password},
                            {QStringLiteral("method"), method},
                            {QStringLiteral("code"), confirmation->code}};
-    co_await reloadAfter(state(), state().api().post(QStringLiteral("/api/auth/2fa/disable"), body));
+    co_await reloadAfter(state(), state().api().post(AccountRequests::kDisableMethod, body));
     if (self)
         showInfo(screen_, QStringLiteral("Dezactivat."));
 }
@@ -293,7 +293,7 @@ QCoro::Task<> AccountActions::newBackupCodes() {
     const QJsonObject body{{QStringLiteral("password"), confirmation->password},
                            {QStringLiteral("code"), confirmation->code}};
     const QJsonValue answer =
-        co_await reloadAfter(state(), state().api().post(QStringLiteral("/api/auth/2fa/backup-codes"), body));
+        co_await reloadAfter(state(), state().api().post(AccountRequests::kBackupCodes, body));
     if (!self)
         co_return;
     // The codes are the point of this request: an answer without them must not look like success.

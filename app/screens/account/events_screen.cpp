@@ -1,5 +1,6 @@
 #include "screens/account/events_screen.h"
 
+#include "api/account_requests.h"
 #include "components/common/content_page.h"
 #include "components/common/loader.h"
 #include "components/top_actions/page_top_bar.h"
@@ -19,7 +20,7 @@ EventsScreen::EventsScreen(QWidget* parent)
     layout->addWidget(Loader::create<QJsonValue>(
                           this,
                           [&api]() -> QCoro::Task<QJsonValue> {
-                              co_return co_await api.get(QStringLiteral("/api/auth/security-events"));
+                              co_return co_await api.get(AccountRequests::kSecurityEvents);
                           },
                           [](const QJsonValue& answer, const Loader::Reload&) { return page(answer); }),
                       1);

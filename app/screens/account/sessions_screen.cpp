@@ -1,5 +1,6 @@
 #include "screens/account/sessions_screen.h"
 
+#include "api/account_requests.h"
 #include "api/formatters.h"
 #include "api/json_readers.h"
 #include "components/common/content_page.h"
@@ -52,7 +53,7 @@ SessionsScreen::SessionsScreen(QWidget* parent)
         Loader::create<QJsonObject>(
             this,
             [&api]() -> QCoro::Task<QJsonObject> {
-                co_return requireObject(co_await api.get(QStringLiteral("/api/auth/sessions")));
+                co_return requireObject(co_await api.get(AccountRequests::kSessions));
             },
             [this](const QJsonObject& answer, const Loader::Reload& reload) { return page(answer, reload); }),
         1);
@@ -99,7 +100,7 @@ QCoro::Task<> SessionsScreen::closeSession(QPointer<QAbstractButton> button, QSt
     // One tap, one request: the button stays off until the answer.
     button->setEnabled(false);
     try {
-        co_await AppScope::read(this).api().del(QStringLiteral("/api/auth/sessions/") + id);
+        co_await AppScope::read(this).api().del(AccountRequests::session(id));
     } catch (...) {
         if (button)
             button->setEnabled(true);

@@ -1,5 +1,6 @@
 #include "screens/auth/confirm_email_screen.h"
 
+#include "api/account_requests.h"
 #include "components/common/content_page.h"
 #include "components/common/dialogs.h"
 #include "components/common/show_notice.h"
@@ -184,7 +185,7 @@ QCoro::Task<> ConfirmEmailScreen::checked() {
 QCoro::Task<> ConfirmEmailScreen::resend() {
     QPointer<ConfirmEmailScreen> self(this);
     AppState& state = AppScope::read(this);
-    co_await state.api().post(QStringLiteral("/api/auth/verify-email/resend"));
+    co_await state.api().post(AccountRequests::kResendConfirmation);
     if (self)
         showInfo(this, QStringLiteral("Am trimis din nou emailul de confirmare pe ") + accountEmail(state) +
                            QStringLiteral("."));
@@ -221,8 +222,8 @@ QCoro::Task<> ConfirmEmailScreen::changeEmail() {
 QCoro::Task<> ConfirmEmailScreen::sendNewEmail(QString address, QJsonValue password) {
     QPointer<ConfirmEmailScreen> self(this);
     AppState& state = AppScope::read(this);
-    const QJsonObject body{{QStringLiteral("newEmail"), address}, {QStringLiteral("password"), password}};
-    const QJsonValue answer = co_await state.api().post(QStringLiteral("/api/auth/change-email"), body);
+    const QJsonValue answer = co_await state.api().post(AccountRequests::kChangeEmail,
+                                                        AccountRequests::changeEmailBody(address, password));
     co_await state.loadAccount();
     const QJsonValue message = answer.toObject().value(QStringLiteral("message"));
     if (self && answer.isObject() && message.isString())

@@ -1,6 +1,7 @@
 #include "screens/auth/login_screen.h"
 
 #include "api/api_error.h"
+#include "api/auth_requests.h"
 #include "api/json_readers.h"
 #include "components/common/content_page.h"
 #include "components/common/dialogs.h"
@@ -258,14 +259,14 @@ QCoro::Task<> LoginScreen::submit() {
                                    {QStringLiteral("password"), password},
                                    {QStringLiteral("displayName"), name_->text().trimmed()},
                                    {QStringLiteral("acceptTerms"), true}};
-            answer = co_await state.api().authPost(QStringLiteral("/api/auth/register"), body);
+            answer = co_await state.api().authPost(AuthRequests::kRegister, body);
         } else {
             const std::optional<QString> trusted = co_await state.api().store().readTrustedDevice();
             const QJsonObject body{
                 {QStringLiteral("email"), email},
                 {QStringLiteral("password"), password},
                 {QStringLiteral("trustedDeviceToken"), trusted ? QJsonValue(*trusted) : QJsonValue()}};
-            answer = co_await state.api().authPost(QStringLiteral("/api/auth/login"), body);
+            answer = co_await state.api().authPost(AuthRequests::kLogin, body);
         }
         if (!self)
             co_return;
@@ -304,7 +305,7 @@ QCoro::Task<> LoginScreen::forgot() {
     try {
         const QJsonObject body{{QStringLiteral("email"), entered->trimmed()}};
         const QJsonValue answer =
-            co_await AppScope::read(this).api().post(QStringLiteral("/api/auth/forgot-password"), body);
+            co_await AppScope::read(this).api().post(AuthRequests::kForgotPassword, body);
         if (self)
             showInfo(this, answer.toObject().value(QStringLiteral("message")).toString());
     } catch (const std::exception& error) {

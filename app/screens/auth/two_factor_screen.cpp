@@ -1,5 +1,6 @@
 #include "screens/auth/two_factor_screen.h"
 
+#include "api/auth_requests.h"
 #include "components/common/content_page.h"
 #include "components/common/error_text.h"
 #include "components/common/show_notice.h"
@@ -183,7 +184,7 @@ QCoro::Task<> TwoFactorScreen::verify() {
                                {QStringLiteral("method"), method_},
                                {QStringLiteral("code"), code_->text().trimmed()},
                                {QStringLiteral("rememberDevice"), remember_->isChecked()}};
-        const QJsonObject answer = co_await state.api().authPost(QStringLiteral("/api/auth/login/2fa"), body);
+        const QJsonObject answer = co_await state.api().authPost(AuthRequests::kSecondStep, body);
         co_await state.loggedInWith(answer);
         // The root now shows the next screen; uncover it.
         if (self)
@@ -202,7 +203,7 @@ QCoro::Task<> TwoFactorScreen::sendEmail() {
     QPointer<TwoFactorScreen> self(this);
     try {
         const QJsonObject body{{QStringLiteral("challengeToken"), challengeToken_}};
-        co_await AppScope::read(this).api().post(QStringLiteral("/api/auth/2fa/email/send"), body);
+        co_await AppScope::read(this).api().post(AuthRequests::kSendEmailCode, body);
         if (!self)
             co_return;
         emailSent_ = true;
