@@ -28,7 +28,7 @@ QLabel* whiteLabel(const QString& text, int pixelSize, int weight, QWidget* pare
 
 BandaDrum::BandaDrum(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("bandaDrum"));
+    setObjectName(QStringLiteral("roadBanner"));
     setFixedHeight(kHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 18);

@@ -101,8 +101,8 @@ QWidget* LoginScreen::buildForm() {
     form_->addWidget(firstPage, 0, Qt::AlignLeft);
     form_->addSpacing(8);
 
-    sigla_ = new Sigla(52, form_);
-    form_->addWidget(sigla_, 0, Qt::AlignLeft);
+    logo_ = new Sigla(52, form_);
+    form_->addWidget(logo_, 0, Qt::AlignLeft);
     banner_ = new BandaDrum(form_);
     form_->addWidget(banner_);
     form_->addSpacing(20);
@@ -223,7 +223,7 @@ void LoginScreen::resizeEvent(QResizeEvent* event) {
 void LoginScreen::applyLayout() {
     wide_ = width() >= kWideFrom;
     panel_->setVisible(wide_);
-    sigla_->setVisible(wide_);
+    logo_->setVisible(wide_);
     banner_->setVisible(!wide_);
     wideTopMargin_->setVisible(wide_);
     topSpace_->changeSize(0, 0, QSizePolicy::Minimum, wide_ ? QSizePolicy::Expanding : QSizePolicy::Fixed);

@@ -55,7 +55,7 @@ private:
     ContentPage* form_;
     QSpacerItem* topSpace_;
     QWidget* wideTopMargin_;
-    Sigla* sigla_;
+    Sigla* logo_;
     BandaDrum* banner_;
     QLabel* title_;
     QLabel* subtitle_;

@@ -45,7 +45,7 @@ QWidget* featureLine(const QString& text, QWidget* parent) {
 PanouDrum::PanouDrum(QWidget* parent)
     : QWidget(parent)
     , brandRow_(new QWidget(this)) {
-    setObjectName(QStringLiteral("panouDrum"));
+    setObjectName(QStringLiteral("roadPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(56, 40, 56, 56);
     layout->setSpacing(0);

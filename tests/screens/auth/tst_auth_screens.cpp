@@ -441,12 +441,12 @@ private Q_SLOTS:
         LoginScreen* login = c->login();
         QCOMPARE(login->width(), width);
         QCOMPARE(login->wideLayout(), wide);
-        QCOMPARE(bool(c->shown<QWidget>(QStringLiteral("panouDrum"))), wide);
-        QCOMPARE(bool(c->shown<QWidget>(QStringLiteral("bandaDrum"))), !wide);
+        QCOMPARE(bool(c->shown<QWidget>(QStringLiteral("roadPanel"))), wide);
+        QCOMPARE(bool(c->shown<QWidget>(QStringLiteral("roadBanner"))), !wide);
         // Both layouts show the same season plate: the year span alone.
         const QString season = yearSpan(QDate::currentDate());
         const QWidget* layout =
-            c->shown<QWidget>(wide ? QStringLiteral("panouDrum") : QStringLiteral("bandaDrum"));
+            c->shown<QWidget>(wide ? QStringLiteral("roadPanel") : QStringLiteral("roadBanner"));
         const auto plates = layout->findChildren<QLabel*>();
         QVERIFY(
             std::any_of(plates.begin(), plates.end(), [&](const QLabel* l) { return l->text() == season; }));
