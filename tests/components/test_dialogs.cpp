@@ -1,6 +1,7 @@
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
 #include "components/common/dialogs.h"
+#include "user_input.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,15 +17,6 @@ template <class T> QCoro::Task<> keep(QCoro::Task<T> task, std::optional<T>* out
 
 // How a test closes the dialog.
 enum class Close { Confirm, Cancel, Escape, WindowClose, Enter, ClickBeside };
-
-// Clicks a corner of the window under the dialog, far from the dialog's box, on the window that
-// is on top at that place: the dialog where it covers it, else the window itself.
-void clickBeside(QDialog* dialog) {
-    const QPoint global = dialog->parentWidget()->mapToGlobal(QPoint(8, 8));
-    QWindow* top =
-        dialog->geometry().contains(global) ? dialog->windowHandle() : dialog->parentWidget()->windowHandle();
-    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(global));
-}
 
 void close(QDialog* dialog, Close how) {
     switch (how) {

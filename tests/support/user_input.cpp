@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -73,4 +75,11 @@ void clickWords(QWidget* root, const QString& text) {
 void clickWidget(QWidget* target) {
     QVERIFY(target && target->isVisible());
     clickAt(target, target->rect().center());
+}
+
+void clickBeside(QDialog* dialog) {
+    const QPoint global = dialog->parentWidget()->mapToGlobal(QPoint(8, 8));
+    QWindow* top =
+        dialog->geometry().contains(global) ? dialog->windowHandle() : dialog->parentWidget()->windowHandle();
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(global));
 }

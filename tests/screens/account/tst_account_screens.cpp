@@ -117,15 +117,6 @@ QString opened(const Client& c) {
     return {};
 }
 
-// Clicks a corner of the window under the dialog, far from the dialog's box, on the window that
-// is on top at that place: the dialog where it covers it, else the window itself.
-void clickBeside(QDialog* dialog) {
-    const QPoint global = dialog->parentWidget()->mapToGlobal(QPoint(8, 8));
-    QWindow* top =
-        dialog->geometry().contains(global) ? dialog->windowHandle() : dialog->parentWidget()->windowHandle();
-    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(global));
-}
-
 // The widget a pointer over the words inside root is over.
 QWidget* underWords(QWidget* root, const QString& words) {
     QWidget* window = root->window();
