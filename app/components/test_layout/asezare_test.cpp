@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -38,22 +39,6 @@ QWidget* slot() {
 QWidget* inSlot(const QWidget* holder) {
     QLayout* layout = holder->layout();
     return layout->count() > 0 ? layout->itemAt(0)->widget() : nullptr;
-}
-
-// Puts the widget in the holder; one it replaces is dropped once the current event is over.
-void putIn(QWidget* holder, QWidget* widget) {
-    QWidget* old = inSlot(holder);
-    if (old == widget)
-        return;
-    if (old) {
-        holder->layout()->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    if (widget) {
-        holder->layout()->addWidget(widget);
-        widget->show();
-    }
 }
 
 // The number grid in a scroll area exactly as high as the grid, up to a limit.
@@ -187,19 +172,32 @@ void AsezareTest::build() {
     fillSlots();
 }
 
-// Empties the slots of an arrangement that is left: the given widgets come back to the layout,
-// hidden; those of earlier questions are dropped.
 void AsezareTest::release(const Parts& parts) {
-    const QList<QWidget*> given{inputs_.header, inputs_.board, inputs_.card, inputs_.panel};
     for (QWidget* slot : {parts.headerSlot, parts.boardSlot, parts.cardSlot, parts.panelSlot}) {
-        QWidget* held = slot ? inSlot(slot) : nullptr;
-        if (!held)
-            continue;
-        slot->layout()->removeWidget(held);
-        held->hide();
-        held->setParent(this);
-        if (!given.contains(held))
-            held->deleteLater();
+        if (QWidget* held = slot ? inSlot(slot) : nullptr) {
+            slot->layout()->removeWidget(held);
+            putAside(held);
+        }
+    }
+}
+
+void AsezareTest::putAside(QWidget* widget) {
+    widget->hide();
+    widget->setParent(this);
+}
+
+// Puts the widget in the holder; the one it replaces is put aside.
+void AsezareTest::putIn(QWidget* holder, QWidget* widget) {
+    QWidget* old = inSlot(holder);
+    if (old == widget)
+        return;
+    if (old) {
+        holder->layout()->removeWidget(old);
+        putAside(old);
+    }
+    if (widget) {
+        holder->layout()->addWidget(widget);
+        widget->show();
     }
 }
 
@@ -344,18 +342,11 @@ void AsezareTest::fillSlots() {
     if (inputs_.board)
         inputs_.board->setShape(shape_.narrow, compact);
 
-    // The header is not shown with a picture; it stays with the layout until replaced.
-    if (hiddenHeader_ && hiddenHeader_ != inputs_.header) {
-        hiddenHeader_->deleteLater();
-        hiddenHeader_ = nullptr;
-    }
-    if (p_.headerSlot) {
+    // The header is not shown with a picture.
+    if (p_.headerSlot)
         putIn(p_.headerSlot, inputs_.header);
-    } else if (inputs_.header) {
-        inputs_.header->hide();
-        inputs_.header->setParent(this);
-        hiddenHeader_ = inputs_.header;
-    }
+    else if (inputs_.header)
+        putAside(inputs_.header);
     if (p_.boardSlot)
         putIn(p_.boardSlot, inputs_.board);
     putIn(p_.cardSlot, inputs_.card);

@@ -3,7 +3,6 @@
 #include "components/test_layout/stare_intrebare.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -20,7 +19,8 @@ class TablouTest;
 // The arrangement of every question page: header, score board, question card, answer panel and
 // navigation, wide (two columns fitted to the window) or narrow (one column and a bottom bar).
 // The page hands its state over with setInputs() after each change; the layout only reports which
-// question to go to. It owns the widgets it is given.
+// question to go to. It places the widgets it is given in its slots and puts aside, hidden, those
+// it no longer shows; it never deletes one: the page that made them decides when they go.
 class AsezareTest : public QWidget {
     Q_OBJECT
 
@@ -98,7 +98,11 @@ private:
     static int arrangementIndex(Shape shape) {
         return shape.narrow * 4 + shape.withPicture * 2 + shape.board;
     }
+    // Empties the slots of an arrangement that is left.
     void release(const Parts& parts);
+    // Keeps a widget that is not shown, hidden, until its page shows it again or deletes it.
+    void putAside(QWidget* widget);
+    void putIn(QWidget* holder, QWidget* widget);
 
     Inputs inputs_;
     Shape shape_;
@@ -108,6 +112,4 @@ private:
     // Each arrangement is built once and kept: questions with and without a picture alternate.
     std::array<Parts, 8> arrangements_;
     Parts p_; // the one shown
-    // The header given while it is not shown (image-first), kept until replaced.
-    QPointer<QWidget> hiddenHeader_;
 };

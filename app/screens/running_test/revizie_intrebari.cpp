@@ -83,9 +83,9 @@ void RevizieIntrebari::render() {
     QuestionCard::OnChoose choose;
     if (!answered(index_) && !hasResult && !busy_)
         choose = [this](const QString& letter) {
-            QSet<QString>& chosen = pending_[idOf(questions_.at(index_))];
-            if (!chosen.remove(letter))
-                chosen.insert(letter);
+            QSet<QString>& picked = pending_[idOf(questions_.at(index_))];
+            if (!picked.remove(letter))
+                picked.insert(letter);
             render();
         };
     card_->setAnswerState(chosen(), choose, correctAnswers());
@@ -112,15 +112,17 @@ void RevizieIntrebari::build() {
         tag = right ? QStringLiteral("Corect") : QStringLiteral("Greșit");
         tagColour = right ? TonCarte::of(this).green() : TonCarte::of(this).red();
     }
-    auto* card = new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(index_ + 1).arg(n), tag,
-                                    tagColour, q.question(), chosen(), {}, correctAnswers(), actionRow());
-    card_ = card;
+    CarteIntrebare* const previousCard = card_;
+    QWidget* const previousPanel = panel_;
+    card_ = new CarteIntrebare(QStringLiteral("Întrebarea %1 din %2").arg(index_ + 1).arg(n), tag, tagColour,
+                               q.question(), chosen(), {}, correctAnswers(), actionRow());
+    panel_ = panel();
 
     AsezareTest::Inputs in;
     in.header = header_;
-    in.card = card;
+    in.card = card_;
     in.cardHasPicture = !q.question().imageUrl().value_or(QString()).isEmpty();
-    in.panel = panel();
+    in.panel = panel_;
     in.count = n;
     in.index = index_;
     in.goTo = [this](int k) {
@@ -130,6 +132,11 @@ void RevizieIntrebari::build() {
     in.stateOf = [this](int k) { return stateOf(k); };
     in.key = index_;
     layout_->setInputs(std::move(in));
+    // Every question gets its own card and panel; the layout has put the previous ones aside.
+    if (previousCard)
+        previousCard->deleteLater();
+    if (previousPanel)
+        previousPanel->deleteLater();
     render();
 }
 

@@ -56,7 +56,8 @@ private:
     QHash<int, RaspunsAratat> results_;
     int builtIndex_ = -1;
     bool builtResult_ = false;
-    QPointer<CarteIntrebare> card_;
+    CarteIntrebare* card_ = nullptr;
+    QWidget* panel_ = nullptr;
     QPointer<QPushButton> reply_;
     QPointer<QPushButton> solve_;
 };

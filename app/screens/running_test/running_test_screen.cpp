@@ -144,7 +144,6 @@ void RunningTestScreen::buildQuestion() {
     const std::optional<QString>& category = setup_.category;
     const QString position = QStringLiteral("întrebarea %1 din %2").arg(k + 1).arg(n);
     const QString subtitle = category ? *category + QStringLiteral(" · ") + position : position;
-    // Moving on refills the header and the card: building them anew costs more than a frame.
     if (header_)
         header_->setTexts(title_, subtitle, setup_.description);
     else
@@ -164,22 +163,29 @@ void RunningTestScreen::buildQuestion() {
     in.board = board_;
     in.card = card_;
     in.cardHasPicture = !question.imageUrl().value_or(QString()).isEmpty();
-    in.panel = panel();
+    PanouRaspuns* const previous = panel_;
+    PanouRaspuns* const previousNote = notePanel_;
+    panel_ = panel();
+    in.panel = panel_;
     in.count = n;
     in.index = k;
     in.goTo = [this](int to) { goTo(to); };
     in.stateOf = [this](int q) { return stateOf(q); };
     in.key = k;
     layout_->setInputs(std::move(in));
+    // The layout has put the replaced panels aside: a shown answer gets a panel of its own, and
+    // open questions share the note panel until its text changes.
+    if (previous && previous != panel_ && previous != notePanel_)
+        previous->deleteLater();
+    if (previousNote && previousNote != notePanel_ && previousNote != previous)
+        previousNote->deleteLater();
 }
 
-QWidget* RunningTestScreen::panel() {
+PanouRaspuns* RunningTestScreen::panel() {
     const int k = session_->index();
     PanouRaspuns* panel = nullptr;
     if (const auto shown = session_->revealed(k)) {
         panel = new PanouRaspuns(*shown, !session_->sent(k), std::nullopt, nullptr, setup_.anchors);
-        // The layout drops the note panel it replaces.
-        notePanel_ = nullptr;
     } else if (const QString text = note(); notePanel_ && notePanelText_ == text) {
         // Open questions share their note: the panel stays as it is.
         panel = notePanel_;

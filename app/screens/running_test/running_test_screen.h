@@ -97,7 +97,7 @@ private:
     Built buildKey() const;
     void buildQuestion();
     QWidget* actionRow(bool narrow);
-    QWidget* panel();
+    PanouRaspuns* panel();
     QList<CelulaTablou> cells() const;
     StareIntrebare stateOf(int k) const;
     QString note() const;
@@ -115,10 +115,12 @@ private:
     AsezareTest* layout_ = nullptr;
     TablouTest* board_ = nullptr;
     Built built_;
-    QPointer<AntetTest> header_;
-    QPointer<CarteIntrebare> card_;
+    // Made once and refilled on every question: building them anew costs more than a frame.
+    AntetTest* header_ = nullptr;
+    CarteIntrebare* card_ = nullptr;
+    PanouRaspuns* panel_ = nullptr; // the one shown
     // The panel of open questions, with the note it shows.
-    QPointer<PanouRaspuns> notePanel_;
+    PanouRaspuns* notePanel_ = nullptr;
     QString notePanelText_;
     QPointer<QPushButton> send_;
     QPointer<QPushButton> later_;

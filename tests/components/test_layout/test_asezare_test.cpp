@@ -82,7 +82,7 @@ private Q_SLOTS:
     void wideCardFitsFromA420_data();
     void wideCardFitsFromA420();
     void arrangementFollowsOfferedWidth();
-    void alternatingPicturesDropEarlierQuestions();
+    void alternatingPicturesKeepWhatThePageGave();
     void navigationEnabling_data();
     void navigationEnabling();
     void narrowDialogGoesToPickedQuestion();
@@ -184,32 +184,41 @@ void TestAsezareTest::arrangementFollowsOfferedWidth() {
     QVERIFY(withPicture.board->isVisible());
 }
 
-// Questions with and without a picture use two arrangements; moving between them keeps the board
-// and leaves nothing of the earlier questions behind.
-void TestAsezareTest::alternatingPicturesDropEarlierQuestions() {
+// Questions with and without a picture use two arrangements; moving between them keeps the header
+// and the board, and puts the earlier questions aside without deleting them.
+void TestAsezareTest::alternatingPicturesKeepWhatThePageGave() {
     Recorder r;
     AsezareTest layout;
     layout.resize(1280, 800);
     layout.show();
     QVERIFY(QTest::qWaitForWindowExposed(&layout));
-    TablouTest* board = nullptr;
+    // The page keeps its header and board, and makes a card and a panel per question.
+    AsezareTest::Inputs first = inputs(&r, 0, 10, false);
+    QPointer<QWidget> header = first.header;
+    QPointer<QWidget> board = first.board;
+    delete first.card;
+    delete first.panel;
     QList<QPointer<QWidget>> earlier;
     qsizetype widgetsAfterFirstRound = 0;
     for (int move = 0; move < 8; ++move) {
         AsezareTest::Inputs in = inputs(&r, move, 10, false, move % 2 == 1);
-        if (board) {
-            delete in.board;
-            in.board = board;
-        }
-        board = in.board;
-        const QList<QPointer<QWidget>> given{in.header, in.card, in.panel};
+        delete in.header;
+        delete in.board;
+        in.header = static_cast<AntetTest*>(header.data());
+        in.board = static_cast<TablouTest*>(board.data());
+        const QList<QPointer<QWidget>> given{in.card, in.panel};
         layout.setInputs(in);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QPointer<QWidget>& old : earlier)
-            QVERIFY(!old);
-        QVERIFY(given[1]->isVisible() && given[2]->isVisible());
-        QCOMPARE(given[0]->isVisible(), move % 2 == 0);
+        QVERIFY(header && board);
+        QCOMPARE(header->isVisible(), move % 2 == 0);
         QVERIFY(board->isVisible());
+        QVERIFY(given[0]->isVisible() && given[1]->isVisible());
+        // The layout puts the earlier question aside; only the page that made it deletes it.
+        for (const QPointer<QWidget>& old : earlier) {
+            QVERIFY(old);
+            QVERIFY(!old->isVisible());
+            delete old.data();
+        }
         earlier = given;
         if (move == 1)
             widgetsAfterFirstRound = QApplication::allWidgets().size();
