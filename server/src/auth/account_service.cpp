@@ -1,6 +1,7 @@
 #include "auth/account_service.h"
 
 #include "auth/security_log.h"
+#include "auth/two_factor_store.h"
 #include "auth/user_store.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
@@ -49,6 +50,19 @@ ApiError emailTaken() {
     return {409, "email_taken", "Există deja un cont cu această adresă de email."};
 }
 
+nlohmann::json eventsJson(const std::vector<SecurityEvent>& events) {
+    auto list = nlohmann::json::array();
+    for (const auto& e : events) {
+        nlohmann::json event = {{"type", e.type}, {"createdAt", IsoTime::format(e.createdAt)}};
+        if (e.ip)
+            event["ip"] = *e.ip;
+        if (e.details)
+            event["details"] = *e.details;
+        list.push_back(std::move(event));
+    }
+    return list;
+}
+
 } // namespace
 
 AccountService::AccountService(Database& db, const Clock& clock, const PasswordHasher& hasher,
@@ -82,10 +96,7 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
         if (UserStore::emailTaken(c, email))
             throw emailTaken();
         const auto now = clock_.now();
-        c.prepare("INSERT INTO users (email, display_name, password_hash, created_at) VALUES (?, ?, ?, ?)")
-            .with(email, name, hash, now)
-            .run();
-        const auto userId = c.lastInsertId();
+        const auto userId = UserStore::create(c, email, name, hash, now);
         SecurityLog::record(c, userId, "register", now, ip);
         sendConfirmation(c, userId, email);
         auto answer = sessions_.open(c, userId, deviceOf(body, ip));
@@ -111,24 +122,15 @@ nlohmann::json AccountService::login(const nlohmann::json& body, const std::stri
     nlohmann::json answer;
     const auto outcome = db_.write([&](Connection& c) {
         if (!passwordOk) {
-            auto& s = c.prepare("UPDATE users SET failed_logins = failed_logins + 1 WHERE id = ? "
-                                "RETURNING failed_logins");
-            s.with(user->id);
-            s.step();
-            const auto failures = s.integer(0);
-            s.reset();
+            const auto failures = UserStore::countFailedLogin(c, user->id);
             SecurityLog::record(c, user->id, "login_failed", now, ip);
             if (failures < maxFailedLogins)
                 return Outcome::Wrong;
-            c.prepare("UPDATE users SET failed_logins = 0, locked_until = ? WHERE id = ?")
-                .with(now + lockSeconds, user->id)
-                .run();
+            UserStore::lock(c, user->id, now + lockSeconds);
             SecurityLog::record(c, user->id, "account_locked", now, ip);
             return Outcome::NowLocked;
         }
-        c.prepare("UPDATE users SET failed_logins = 0, locked_until = NULL WHERE id = ?")
-            .with(user->id)
-            .run();
+        UserStore::clearFailedLogins(c, user->id);
         const auto fresh = UserStore::get(c, user->id);
         if (fresh.twoFactorOn() &&
             !twoFactor_.trustedDevice(c, user->id, JsonBody::text(body, "trustedDeviceToken").value_or(""))) {
@@ -158,7 +160,7 @@ nlohmann::json AccountService::account(std::int64_t userId) {
                               {"role", user.role},
                               {"twoFactorEmail", user.twoFactorEmail},
                               {"twoFactorTotp", user.totpEnabled},
-                              {"backupCodesRemaining", twoFactor_.backupCodesRemaining(c, userId)},
+                              {"backupCodesRemaining", TwoFactorStore::backupCodesLeft(c, userId)},
                               {"createdAt", IsoTime::format(user.createdAt)}};
         out["pendingEmail"] = user.pendingEmail ? nlohmann::json(*user.pendingEmail) : nullptr;
         return out;
@@ -169,20 +171,13 @@ void AccountService::rename(std::int64_t userId, const nlohmann::json& body) {
     if (!body.contains("displayName"))
         throw ApiError(400, "invalid_field", "Câmpul „displayName” lipsește.");
     const auto name = cleanName(JsonBody::text(body, "displayName"));
-    db_.write([&](Connection& c) {
-        c.prepare("UPDATE users SET display_name = ? WHERE id = ?").with(name, userId).run();
-    });
+    db_.write([&](Connection& c) { UserStore::rename(c, userId, name); });
 }
 
 std::string AccountService::newLink(Connection& c, std::int64_t userId, const std::string& purpose,
                                     const std::optional<std::string>& email, std::int64_t ttl) {
     const std::string token = Tokens::random();
-    // A new link voids the earlier ones of the same kind.
-    c.prepare("DELETE FROM link_tokens WHERE user_id = ? AND purpose = ?").with(userId, purpose).run();
-    c.prepare(
-         "INSERT INTO link_tokens (token_hash, user_id, purpose, email, expires_at) VALUES (?, ?, ?, ?, ?)")
-        .with(Tokens::hash(token), userId, purpose, email, clock_.now() + ttl)
-        .run();
+    UserStore::replaceLink(c, userId, purpose, Tokens::hash(token), email, clock_.now() + ttl);
     return token;
 }
 
@@ -220,15 +215,13 @@ nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::
             throw ApiError(400, "same_email", "Aceasta este deja adresa contului.");
         if (!user.emailVerified) {
             // Nothing confirmed yet: correct the address on the spot.
-            c.prepare("UPDATE users SET email = ?, pending_email = NULL WHERE id = ?")
-                .with(email, userId)
-                .run();
+            UserStore::setEmail(c, userId, email);
             SecurityLog::record(c, userId, "email_changed", clock_.now(), ip);
             sendConfirmation(c, userId, email);
             return nlohmann::json{
                 {"message", "Adresa a fost schimbată. Ți-am trimis emailul de confirmare pe " + email + "."}};
         }
-        c.prepare("UPDATE users SET pending_email = ? WHERE id = ?").with(email, userId).run();
+        UserStore::setPendingEmail(c, userId, email);
         sendConfirmation(c, userId, email);
         return nlohmann::json{{"message", "Ți-am trimis un link de confirmare pe " + email +
                                               ". Adresa se schimbă după ce deschizi linkul."}};
@@ -237,31 +230,25 @@ nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::
 
 bool AccountService::confirmEmail(const std::string& token, const std::string& ip) {
     return db_.write([&](Connection& c) {
-        auto& s = c.prepare(
-            "SELECT user_id, email FROM link_tokens WHERE token_hash = ? AND purpose = 'confirm_email' "
-            "AND expires_at > ?");
-        s.with(Tokens::hash(token), clock_.now());
-        if (!s.step())
+        const auto link = UserStore::confirmLink(c, Tokens::hash(token), clock_.now());
+        if (!link)
             return false;
-        const auto userId = s.integer(0);
-        const std::string email = s.text(1);
-        s.reset();
-        c.prepare("DELETE FROM link_tokens WHERE token_hash = ?").with(Tokens::hash(token)).run();
+        const auto userId = link->userId;
+        const std::string& email = link->email;
+        UserStore::removeLink(c, Tokens::hash(token));
         const auto user = UserStore::get(c, userId);
         const auto now = clock_.now();
         if (user.pendingEmail && *user.pendingEmail == email) {
             if (UserStore::emailTaken(c, email, userId))
                 return false;
-            c.prepare("UPDATE users SET email = ?, pending_email = NULL, email_verified = 1 WHERE id = ?")
-                .with(email, userId)
-                .run();
+            UserStore::adoptEmail(c, userId, email);
             SecurityLog::record(c, userId, "email_changed", now, ip);
             SecurityLog::record(c, userId, "email_verified", now, ip);
             return true;
         }
         if (user.email != email)
             return false;
-        c.prepare("UPDATE users SET email_verified = 1 WHERE id = ?").with(userId).run();
+        UserStore::markVerified(c, userId);
         SecurityLog::record(c, userId, "email_verified", now, ip);
         return true;
     });
@@ -282,12 +269,8 @@ nlohmann::json AccountService::forgotPassword(const nlohmann::json& body) {
 }
 
 bool AccountService::resetLinkValid(const std::string& token) {
-    return db_.read([&](Connection& c) {
-        auto& s = c.prepare("SELECT 1 FROM link_tokens WHERE token_hash = ? AND purpose = 'reset_password' "
-                            "AND expires_at > ?");
-        s.with(Tokens::hash(token), clock_.now());
-        return s.step();
-    });
+    return db_.read(
+        [&](Connection& c) { return UserStore::resetLinkValid(c, Tokens::hash(token), clock_.now()); });
 }
 
 std::string AccountService::resetPassword(const std::string& token, const std::string& password,
@@ -298,18 +281,12 @@ std::string AccountService::resetPassword(const std::string& token, const std::s
         return "Linkul nu mai este valabil. Cere din aplicație un link nou.";
     const std::string hash = hasher_.hash(password);
     const bool done = db_.write([&](Connection& c) {
-        auto& s = c.prepare("DELETE FROM link_tokens WHERE token_hash = ? AND purpose = 'reset_password' "
-                            "AND expires_at > ? RETURNING user_id");
-        s.with(Tokens::hash(token), clock_.now());
-        if (!s.step())
+        const auto userId = UserStore::spendResetLink(c, Tokens::hash(token), clock_.now());
+        if (!userId)
             return false;
-        const auto userId = s.integer(0);
-        s.reset();
-        c.prepare("UPDATE users SET password_hash = ?, failed_logins = 0, locked_until = NULL WHERE id = ?")
-            .with(hash, userId)
-            .run();
-        sessions_.revokeAll(c, userId);
-        SecurityLog::record(c, userId, "password_reset", clock_.now(), ip);
+        UserStore::resetPassword(c, *userId, hash);
+        sessions_.revokeAll(c, *userId);
+        SecurityLog::record(c, *userId, "password_reset", clock_.now(), ip);
         return true;
     });
     return done ? std::string() : "Linkul nu mai este valabil. Cere din aplicație un link nou.";
@@ -323,7 +300,7 @@ void AccountService::changePassword(const AuthContext& who, const nlohmann::json
     checkPasswordRule(newPassword);
     const std::string hash = hasher_.hash(newPassword);
     db_.write([&](Connection& c) {
-        c.prepare("UPDATE users SET password_hash = ? WHERE id = ?").with(hash, who.userId).run();
+        UserStore::setPassword(c, who.userId, hash);
         sessions_.revokeAll(c, who.userId, who.sessionId);
         SecurityLog::record(c, who.userId, "password_changed", clock_.now(), ip);
     });
@@ -346,7 +323,7 @@ bool AccountService::closeSession(std::int64_t userId, std::int64_t sessionId, c
 }
 
 nlohmann::json AccountService::securityEvents(std::int64_t userId) {
-    return db_.read([&](Connection& c) { return SecurityLog::list(c, userId); });
+    return eventsJson(db_.read([&](Connection& c) { return SecurityLog::list(c, userId); }));
 }
 
 nlohmann::json AccountService::exportData(std::int64_t userId, const std::string& ip) {
@@ -355,7 +332,8 @@ nlohmann::json AccountService::exportData(std::int64_t userId, const std::string
     out["exportedAt"] = IsoTime::format(clock_.now());
     out["account"] = account(userId);
     out["sessions"] = sessions_.list(userId, 0)["sessions"];
-    out["securityEvents"] = db_.read([&](Connection& c) { return SecurityLog::list(c, userId, 100000); });
+    out["securityEvents"] =
+        eventsJson(db_.read([&](Connection& c) { return SecurityLog::list(c, userId, 100000); }));
     return out;
 }
 
@@ -365,7 +343,7 @@ void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& bo
     twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
                                "password");
     // Every personal row hangs off the user through ON DELETE CASCADE.
-    db_.write([&](Connection& c) { c.prepare("DELETE FROM users WHERE id = ?").with(userId).run(); });
+    db_.write([&](Connection& c) { UserStore::remove(c, userId); });
     Log::info("account " + std::to_string(userId) + " deleted");
 }
 
@@ -379,11 +357,7 @@ std::int64_t AccountService::ensureAccount(const std::string& rawEmail, const st
     return db_.write([&](Connection& c) {
         if (const auto existing = UserStore::findByEmail(c, email))
             return existing->id;
-        c.prepare("INSERT INTO users (email, display_name, password_hash, email_verified, role, created_at) "
-                  "VALUES (?, ?, ?, 1, ?, ?)")
-            .with(email, cleanName(displayName), hash, role, clock_.now())
-            .run();
-        return c.lastInsertId();
+        return UserStore::createConfirmed(c, email, cleanName(displayName), hash, role, clock_.now());
     });
 }
 
@@ -398,9 +372,7 @@ void AccountService::enableTotpWithSecret(std::int64_t userId, const std::string
         const auto user = UserStore::get(c, userId);
         if (user.totpEnabled)
             return;
-        c.prepare("UPDATE users SET totp_secret = ?, totp_enabled = 1 WHERE id = ?")
-            .with(key_.seal(rawSecret), userId)
-            .run();
+        TwoFactorStore::enableTotp(c, userId, key_.seal(rawSecret));
     });
 }
 

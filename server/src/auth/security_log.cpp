@@ -1,7 +1,5 @@
 #include "auth/security_log.h"
 
-#include "core/iso_time.h"
-
 namespace velmora {
 
 void SecurityLog::record(Connection& c, std::int64_t userId, std::string_view type, std::int64_t at,
@@ -11,19 +9,13 @@ void SecurityLog::record(Connection& c, std::int64_t userId, std::string_view ty
         .run();
 }
 
-nlohmann::json SecurityLog::list(Connection& c, std::int64_t userId, int limit) {
+std::vector<SecurityEvent> SecurityLog::list(Connection& c, std::int64_t userId, int limit) {
     auto& s = c.prepare("SELECT type, created_at, ip, details FROM security_events WHERE user_id = ? ORDER "
                         "BY id DESC LIMIT ?");
     s.with(userId, limit);
-    auto events = nlohmann::json::array();
-    while (s.step()) {
-        nlohmann::json event = {{"type", s.text(0)}, {"createdAt", IsoTime::format(s.integer(1))}};
-        if (!s.isNull(2))
-            event["ip"] = s.text(2);
-        if (!s.isNull(3))
-            event["details"] = s.text(3);
-        events.push_back(std::move(event));
-    }
+    std::vector<SecurityEvent> events;
+    while (s.step())
+        events.push_back({s.text(0), s.integer(1), s.optText(2), s.optText(3)});
     return events;
 }
 

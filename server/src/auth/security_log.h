@@ -3,12 +3,19 @@
 #include "store/connection.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
+
+struct SecurityEvent {
+    std::string type;
+    std::int64_t createdAt = 0;
+    std::optional<std::string> ip;
+    std::optional<std::string> details;
+};
 
 // The account's security events, as the security log page lists them.
 class SecurityLog {
@@ -16,7 +23,7 @@ public:
     static void record(Connection& c, std::int64_t userId, std::string_view type, std::int64_t at,
                        std::string_view ip, std::optional<std::string> details = std::nullopt);
     // Newest first.
-    static nlohmann::json list(Connection& c, std::int64_t userId, int limit = 200);
+    static std::vector<SecurityEvent> list(Connection& c, std::int64_t userId, int limit = 200);
 };
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "auth/base32.h"
 #include "auth/security_log.h"
 #include "auth/totp.h"
+#include "auth/two_factor_store.h"
 #include "auth/user_store.h"
 #include "core/api_error.h"
 #include "core/tokens.h"
@@ -57,16 +58,13 @@ TwoFactorService::TwoFactorService(Database& db, const Clock& clock, const Serve
 nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user) {
     const auto now = clock_.now();
     const std::string token = Tokens::random();
-    c.prepare("DELETE FROM login_challenges WHERE expires_at <= ?").with(now).run();
-    c.prepare("INSERT INTO login_challenges (token_hash, user_id, expires_at) VALUES (?, ?, ?)")
-        .with(Tokens::hash(token), user.id, now + challengeTtl)
-        .run();
+    TwoFactorStore::openChallenge(c, Tokens::hash(token), user.id, now + challengeTtl, now);
     auto methods = nlohmann::json::array();
     if (user.totpEnabled)
         methods.push_back("totp");
     if (user.twoFactorEmail)
         methods.push_back("email");
-    if (backupCodesRemaining(c, user.id) > 0)
+    if (TwoFactorStore::backupCodesLeft(c, user.id) > 0)
         methods.push_back("backup");
     // Without an authenticator the e-mailed code is the way in, so send it at once.
     const bool sendNow = user.twoFactorEmail && !user.totpEnabled;
@@ -81,40 +79,17 @@ nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user
 bool TwoFactorService::trustedDevice(Connection& c, std::int64_t userId, const std::string& token) {
     if (token.empty())
         return false;
-    auto& s =
-        c.prepare("SELECT 1 FROM trusted_devices WHERE token_hash = ? AND user_id = ? AND expires_at > ?");
-    s.with(Tokens::hash(token), userId, clock_.now());
-    const bool found = s.step();
-    s.reset();
-    return found;
-}
-
-int TwoFactorService::backupCodesRemaining(Connection& c, std::int64_t userId) {
-    auto& s = c.prepare("SELECT COUNT(*) FROM backup_codes WHERE user_id = ? AND used_at IS NULL");
-    s.with(userId);
-    s.step();
-    const int count = int(s.integer(0));
-    s.reset();
-    return count;
+    return TwoFactorStore::trusted(c, Tokens::hash(token), userId, clock_.now());
 }
 
 std::optional<std::int64_t> TwoFactorService::challengeUser(Connection& c, const std::string& token,
                                                             bool countAttempt) {
-    auto& s =
-        c.prepare("SELECT user_id, attempts FROM login_challenges WHERE token_hash = ? AND expires_at > ?");
-    s.with(Tokens::hash(token), clock_.now());
-    if (!s.step())
-        return std::nullopt;
-    const auto userId = s.integer(0);
-    const auto attempts = s.integer(1);
-    s.reset();
-    if (attempts >= maxAttempts)
+    const auto challenge = TwoFactorStore::challenge(c, Tokens::hash(token), clock_.now());
+    if (!challenge || challenge->attempts >= maxAttempts)
         return std::nullopt;
     if (countAttempt)
-        c.prepare("UPDATE login_challenges SET attempts = attempts + 1 WHERE token_hash = ?")
-            .with(Tokens::hash(token))
-            .run();
-    return userId;
+        TwoFactorStore::countChallengeAttempt(c, Tokens::hash(token));
+    return challenge->userId;
 }
 
 nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, const std::string& ip) {
@@ -145,20 +120,15 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
             SecurityLog::record(c, user->id, "login_2fa_failed", now, ip, method);
             return Outcome::WrongCode;
         }
-        c.prepare("DELETE FROM login_challenges WHERE token_hash = ?").with(Tokens::hash(token)).run();
+        TwoFactorStore::closeChallenge(c, Tokens::hash(token));
         if (method == "backup")
             SecurityLog::record(c, user->id, "backup_code_used", now, ip);
         SecurityLog::record(c, user->id, "login_ok", now, ip, method);
-        c.prepare("UPDATE users SET failed_logins = 0, locked_until = NULL WHERE id = ?")
-            .with(user->id)
-            .run();
+        UserStore::clearFailedLogins(c, user->id);
         answer = sessions_.open(c, user->id, device);
         if (remember) {
             const std::string trusted = Tokens::random();
-            c.prepare("INSERT INTO trusted_devices (token_hash, user_id, created_at, expires_at) VALUES (?, "
-                      "?, ?, ?)")
-                .with(Tokens::hash(trusted), user->id, now, now + trustedDeviceTtl)
-                .run();
+            TwoFactorStore::trust(c, Tokens::hash(trusted), user->id, now, now + trustedDeviceTtl);
             answer["trustedDeviceToken"] = trusted;
         }
         answer["twoFactorRequired"] = false;
@@ -189,11 +159,9 @@ void TwoFactorService::resendSignInCode(const nlohmann::json& body) {
 void TwoFactorService::issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose) {
     const std::string code = Tokens::digits(6);
     // One live code per purpose: a new one replaces (and so voids) the previous.
-    c.prepare("INSERT OR REPLACE INTO email_codes (user_id, purpose, code_hash, expires_at, attempts) "
-              "VALUES (?, ?, ?, ?, 0)")
-        .with(user.id, purpose, key_.mac(purpose + ":" + std::to_string(user.id) + ":" + code),
-              clock_.now() + emailCodeTtl)
-        .run();
+    TwoFactorStore::putEmailCode(c, user.id, purpose,
+                                 key_.mac(purpose + ":" + std::to_string(user.id) + ":" + code),
+                                 clock_.now() + emailCodeTtl);
     if (purpose == "login")
         mailer_.signInCode(user.email, code);
     else if (purpose == "enable_email")
@@ -204,59 +172,40 @@ void TwoFactorService::issueEmailCode(Connection& c, const UserRecord& user, con
 
 bool TwoFactorService::checkEmailCode(Connection& c, std::int64_t userId, const std::string& purpose,
                                       const std::string& code) {
-    auto& s = c.prepare(
-        "SELECT code_hash, attempts FROM email_codes WHERE user_id = ? AND purpose = ? AND expires_at > ?");
-    s.with(userId, purpose, clock_.now());
-    if (!s.step())
-        return false;
-    const std::string stored = s.text(0);
-    const auto attempts = s.integer(1);
-    s.reset();
-    if (attempts >= maxAttempts)
+    const auto stored = TwoFactorStore::emailCode(c, userId, purpose, clock_.now());
+    if (!stored || stored->attempts >= maxAttempts)
         return false;
     if (code.size() == 6 &&
-        Tokens::equal(stored, key_.mac(purpose + ":" + std::to_string(userId) + ":" + code))) {
-        c.prepare("DELETE FROM email_codes WHERE user_id = ? AND purpose = ?").with(userId, purpose).run();
+        Tokens::equal(stored->hash, key_.mac(purpose + ":" + std::to_string(userId) + ":" + code))) {
+        TwoFactorStore::removeEmailCode(c, userId, purpose);
         return true;
     }
-    c.prepare("UPDATE email_codes SET attempts = attempts + 1 WHERE user_id = ? AND purpose = ?")
-        .with(userId, purpose)
-        .run();
+    TwoFactorStore::countEmailCodeAttempt(c, userId, purpose);
     return false;
 }
 
 std::optional<std::int64_t> TwoFactorService::checkTotp(Connection& c, std::int64_t userId,
                                                         const std::string& code, bool pending) {
-    auto& s = c.prepare("SELECT totp_secret, totp_pending_secret, totp_last_step FROM users WHERE id = ?");
-    s.with(userId);
-    if (!s.step())
+    const auto secrets = TwoFactorStore::totp(c, userId);
+    if (!secrets)
         return std::nullopt;
-    const auto sealed = s.optText(pending ? 1 : 0);
-    const auto lastStep = s.integer(2);
-    s.reset();
+    const auto& sealed = pending ? secrets->pendingSecret : secrets->secret;
     if (!sealed)
         return std::nullopt;
     const auto secret = key_.open(*sealed);
     if (!secret)
         return std::nullopt;
-    const auto step = Totp::match(*secret, code, clock_.now(), pending ? 0 : lastStep);
+    const auto step = Totp::match(*secret, code, clock_.now(), pending ? 0 : secrets->lastStep);
     if (!step || pending)
         return step;
-    // The conditional update makes a code usable once even when two requests race.
-    const bool spent = c.prepare("UPDATE users SET totp_last_step = ? WHERE id = ? AND totp_last_step < ?")
-                           .with(*step, userId, *step)
-                           .run() == 1;
-    return spent ? step : std::nullopt;
+    return TwoFactorStore::spendTotpStep(c, userId, *step) ? step : std::nullopt;
 }
 
 bool TwoFactorService::checkBackupCode(Connection& c, std::int64_t userId, const std::string& code) {
     const std::string normal = normalBackupCode(code);
     if (normal.empty())
         return false;
-    return c.prepare(
-                "UPDATE backup_codes SET used_at = ? WHERE user_id = ? AND code_hash = ? AND used_at IS NULL")
-               .with(clock_.now(), userId, key_.mac("backup:" + normal))
-               .run() == 1;
+    return TwoFactorStore::spendBackupCode(c, userId, key_.mac("backup:" + normal), clock_.now());
 }
 
 std::optional<TwoFactorService::CodeKind>
@@ -272,17 +221,15 @@ TwoFactorService::checkAnyCode(Connection& c, const UserRecord& user, const std:
 
 std::vector<std::string> TwoFactorService::newBackupCodes(Connection& c, std::int64_t userId) {
     static constexpr std::string_view alphabet = "abcdefghjkmnpqrstuvwxyz23456789";
-    c.prepare("DELETE FROM backup_codes WHERE user_id = ?").with(userId).run();
-    std::vector<std::string> codes;
+    std::vector<std::string> codes, hashes;
     for (int i = 0; i < backupCodeCount; ++i) {
         std::string code;
         for (int j = 0; j < 10; ++j)
             code += alphabet[randombytes_uniform(std::uint32_t(alphabet.size()))];
-        c.prepare("INSERT INTO backup_codes (user_id, code_hash) VALUES (?, ?)")
-            .with(userId, key_.mac("backup:" + code))
-            .run();
+        hashes.push_back(key_.mac("backup:" + code));
         codes.push_back(code.substr(0, 5) + "-" + code.substr(5));
     }
+    TwoFactorStore::replaceBackupCodes(c, userId, hashes);
     return codes;
 }
 
@@ -291,8 +238,7 @@ void TwoFactorService::afterMethodChange(Connection& c, std::int64_t userId) {
     if (user.twoFactorOn())
         return;
     // With no second step left, its leftovers must not linger.
-    c.prepare("DELETE FROM backup_codes WHERE user_id = ?").with(userId).run();
-    c.prepare("DELETE FROM trusted_devices WHERE user_id = ?").with(userId).run();
+    TwoFactorStore::forget(c, userId);
 }
 
 void TwoFactorService::requirePassword(const UserRecord& user, const nlohmann::json& body, const char* key) {
@@ -320,9 +266,9 @@ nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann
         if (!checkEmailCode(c, userId, "enable_email", code))
             return Outcome::WrongCode;
         const bool firstMethod = !user.twoFactorOn();
-        c.prepare("UPDATE users SET two_factor_email = 1 WHERE id = ?").with(userId).run();
+        TwoFactorStore::setEmailMethod(c, userId, true);
         SecurityLog::record(c, userId, "2fa_enabled", clock_.now(), ip, "email");
-        if (firstMethod || backupCodesRemaining(c, userId) == 0)
+        if (firstMethod || TwoFactorStore::backupCodesLeft(c, userId) == 0)
             answer["backupCodes"] = newBackupCodes(c, userId);
         return Outcome::Enabled;
     });
@@ -339,9 +285,7 @@ nlohmann::json TwoFactorService::setupTotp(std::int64_t userId) {
     const std::string encoded = Base32::encode(secret);
     const auto email = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
-        c.prepare("UPDATE users SET totp_pending_secret = ? WHERE id = ?")
-            .with(key_.seal(secret), userId)
-            .run();
+        TwoFactorStore::setPendingTotp(c, userId, key_.seal(secret));
         return user.email;
     });
     return {{"otpauthUri", Totp::uri("Velmora", email, encoded)}, {"secret", encoded}};
@@ -357,12 +301,9 @@ nlohmann::json TwoFactorService::confirmTotp(std::int64_t userId, const nlohmann
         const auto step = checkTotp(c, userId, code, true);
         if (!step)
             return false;
-        c.prepare("UPDATE users SET totp_secret = totp_pending_secret, totp_pending_secret = NULL, "
-                  "totp_enabled = 1, totp_last_step = ? WHERE id = ?")
-            .with(*step, userId)
-            .run();
+        TwoFactorStore::confirmPendingTotp(c, userId, *step);
         SecurityLog::record(c, userId, "2fa_enabled", clock_.now(), ip, "totp");
-        if (!user.twoFactorOn() || backupCodesRemaining(c, userId) == 0)
+        if (!user.twoFactorOn() || TwoFactorStore::backupCodesLeft(c, userId) == 0)
             answer["backupCodes"] = newBackupCodes(c, userId);
         return true;
     });
@@ -385,12 +326,9 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
         if (*kind == CodeKind::Backup)
             SecurityLog::record(c, userId, "backup_code_used", clock_.now(), ip);
         if (method == "email")
-            c.prepare("UPDATE users SET two_factor_email = 0 WHERE id = ?").with(userId).run();
+            TwoFactorStore::setEmailMethod(c, userId, false);
         else
-            c.prepare("UPDATE users SET totp_enabled = 0, totp_secret = NULL, totp_pending_secret = NULL "
-                      "WHERE id = ?")
-                .with(userId)
-                .run();
+            TwoFactorStore::disableTotp(c, userId);
         SecurityLog::record(c, userId, "2fa_disabled", clock_.now(), ip, method);
         afterMethodChange(c, userId);
         return true;

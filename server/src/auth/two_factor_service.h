@@ -31,7 +31,6 @@ public:
     // The answer to a sign-in whose password was right, for an account with a second step.
     nlohmann::json challenge(Connection& c, const UserRecord& user);
     bool trustedDevice(Connection& c, std::int64_t userId, const std::string& token);
-    int backupCodesRemaining(Connection& c, std::int64_t userId);
 
     nlohmann::json completeSignIn(const nlohmann::json& body, const std::string& ip);
     void resendSignInCode(const nlohmann::json& body);

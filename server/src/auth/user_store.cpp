@@ -67,6 +67,128 @@ bool UserStore::emailTaken(Connection& c, std::string_view email, std::int64_t e
     return taken;
 }
 
+std::int64_t UserStore::create(Connection& c, const std::string& email,
+                               const std::optional<std::string>& name, const std::string& passwordHash,
+                               std::int64_t now) {
+    c.prepare("INSERT INTO users (email, display_name, password_hash, created_at) VALUES (?, ?, ?, ?)")
+        .with(email, name, passwordHash, now)
+        .run();
+    return c.lastInsertId();
+}
+
+std::int64_t UserStore::createConfirmed(Connection& c, const std::string& email,
+                                        const std::optional<std::string>& name,
+                                        const std::optional<std::string>& passwordHash,
+                                        const std::string& role, std::int64_t now) {
+    c.prepare("INSERT INTO users (email, display_name, password_hash, email_verified, role, created_at) "
+              "VALUES (?, ?, ?, 1, ?, ?)")
+        .with(email, name, passwordHash, role, now)
+        .run();
+    return c.lastInsertId();
+}
+
+void UserStore::remove(Connection& c, std::int64_t userId) {
+    c.prepare("DELETE FROM users WHERE id = ?").with(userId).run();
+}
+
+void UserStore::rename(Connection& c, std::int64_t userId, const std::optional<std::string>& name) {
+    c.prepare("UPDATE users SET display_name = ? WHERE id = ?").with(name, userId).run();
+}
+
+std::int64_t UserStore::countFailedLogin(Connection& c, std::int64_t userId) {
+    auto& s = c.prepare("UPDATE users SET failed_logins = failed_logins + 1 WHERE id = ? "
+                        "RETURNING failed_logins");
+    s.with(userId);
+    s.step();
+    const auto failures = s.integer(0);
+    s.reset();
+    return failures;
+}
+
+void UserStore::lock(Connection& c, std::int64_t userId, std::int64_t until) {
+    c.prepare("UPDATE users SET failed_logins = 0, locked_until = ? WHERE id = ?").with(until, userId).run();
+}
+
+void UserStore::clearFailedLogins(Connection& c, std::int64_t userId) {
+    c.prepare("UPDATE users SET failed_logins = 0, locked_until = NULL WHERE id = ?").with(userId).run();
+}
+
+void UserStore::setPassword(Connection& c, std::int64_t userId, const std::string& passwordHash) {
+    c.prepare("UPDATE users SET password_hash = ? WHERE id = ?").with(passwordHash, userId).run();
+}
+
+void UserStore::resetPassword(Connection& c, std::int64_t userId, const std::string& passwordHash) {
+    c.prepare("UPDATE users SET password_hash = ?, failed_logins = 0, locked_until = NULL WHERE id = ?")
+        .with(passwordHash, userId)
+        .run();
+}
+
+void UserStore::setEmail(Connection& c, std::int64_t userId, const std::string& email) {
+    c.prepare("UPDATE users SET email = ?, pending_email = NULL WHERE id = ?").with(email, userId).run();
+}
+
+void UserStore::setPendingEmail(Connection& c, std::int64_t userId, const std::string& email) {
+    c.prepare("UPDATE users SET pending_email = ? WHERE id = ?").with(email, userId).run();
+}
+
+void UserStore::adoptEmail(Connection& c, std::int64_t userId, const std::string& email) {
+    c.prepare("UPDATE users SET email = ?, pending_email = NULL, email_verified = 1 WHERE id = ?")
+        .with(email, userId)
+        .run();
+}
+
+void UserStore::markVerified(Connection& c, std::int64_t userId) {
+    c.prepare("UPDATE users SET email_verified = 1 WHERE id = ?").with(userId).run();
+}
+
+void UserStore::replaceLink(Connection& c, std::int64_t userId, const std::string& purpose,
+                            const std::string& tokenHash, const std::optional<std::string>& email,
+                            std::int64_t expiresAt) {
+    c.prepare("DELETE FROM link_tokens WHERE user_id = ? AND purpose = ?").with(userId, purpose).run();
+    c.prepare(
+         "INSERT INTO link_tokens (token_hash, user_id, purpose, email, expires_at) VALUES (?, ?, ?, ?, ?)")
+        .with(tokenHash, userId, purpose, email, expiresAt)
+        .run();
+}
+
+std::optional<ConfirmLink> UserStore::confirmLink(Connection& c, const std::string& tokenHash,
+                                                  std::int64_t now) {
+    auto& s =
+        c.prepare("SELECT user_id, email FROM link_tokens WHERE token_hash = ? AND purpose = 'confirm_email' "
+                  "AND expires_at > ?");
+    s.with(tokenHash, now);
+    std::optional<ConfirmLink> link;
+    if (s.step())
+        link = ConfirmLink{s.integer(0), s.text(1)};
+    s.reset();
+    return link;
+}
+
+void UserStore::removeLink(Connection& c, const std::string& tokenHash) {
+    c.prepare("DELETE FROM link_tokens WHERE token_hash = ?").with(tokenHash).run();
+}
+
+bool UserStore::resetLinkValid(Connection& c, const std::string& tokenHash, std::int64_t now) {
+    auto& s = c.prepare("SELECT 1 FROM link_tokens WHERE token_hash = ? AND purpose = 'reset_password' "
+                        "AND expires_at > ?");
+    s.with(tokenHash, now);
+    const bool valid = s.step();
+    s.reset();
+    return valid;
+}
+
+std::optional<std::int64_t> UserStore::spendResetLink(Connection& c, const std::string& tokenHash,
+                                                      std::int64_t now) {
+    auto& s = c.prepare("DELETE FROM link_tokens WHERE token_hash = ? AND purpose = 'reset_password' "
+                        "AND expires_at > ? RETURNING user_id");
+    s.with(tokenHash, now);
+    std::optional<std::int64_t> userId;
+    if (s.step())
+        userId = s.integer(0);
+    s.reset();
+    return userId;
+}
+
 std::string UserStore::normaliseEmail(std::string_view email) {
     const auto begin = email.find_first_not_of(" \t\r\n");
     if (begin == std::string_view::npos)
