@@ -3,6 +3,7 @@
 #include "catalog/catalog_store.h"
 #include "catalog/question_store.h"
 #include "exams/exam_store.h"
+#include "learning/learning_store.h"
 #include "learning/question_progress.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ ExamComposer::ExamComposer(Connection& c, std::int64_t userId, const std::string
     , category_(category)
     , now_(now)
     , random_(std::random_device{}()) {
-    for (const auto& row : ExamStore::candidates(c, userId, category)) {
-        Candidate q{row.id, row.chapter};
+    for (const auto& row : LearningStore::standing(c, userId, category, std::nullopt)) {
+        Candidate q{row.id, row.chapterId};
         q.seen = row.streak.has_value();
         if (q.seen) {
             q.learned = QuestionProgress::learned(*row.streak, row.lastCorrectAt, now);

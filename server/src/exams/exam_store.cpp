@@ -102,19 +102,6 @@ void ExamStore::keepReply(Connection& c, std::int64_t examId, std::int64_t quest
         .run();
 }
 
-std::vector<ExamCandidate> ExamStore::candidates(Connection& c, std::int64_t userId,
-                                                 const std::string& category) {
-    auto& s = c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_correct_at "
-                        "FROM questions q JOIN question_categories qc ON qc.question_id = q.id "
-                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
-                        "WHERE qc.category_code = ?1 AND q.active = 1 ORDER BY q.id");
-    s.with(category, userId);
-    std::vector<ExamCandidate> list;
-    while (s.step())
-        list.push_back({s.integer(0), s.integer(1), s.optInteger(2), s.integer(3), s.optInteger(4)});
-    return list;
-}
-
 std::vector<std::int64_t> ExamStore::mostMissed(Connection& c, const std::string& category, int count) {
     auto& s =
         c.prepare("SELECT st.question_id FROM question_stats st "

@@ -60,15 +60,6 @@ struct GivenAnswer {
     std::optional<std::string> reply;
 };
 
-// A question a new test can be drawn from, with the user's standing; empty when never answered.
-struct ExamCandidate {
-    std::int64_t id = 0;
-    std::int64_t chapter = 0;
-    std::optional<std::int64_t> streak;
-    std::int64_t wrongTotal = 0;
-    std::optional<std::int64_t> lastCorrectAt;
-};
-
 // Exams, their questions and answers, and the statistics behind the trap-question test.
 class ExamStore {
 public:
@@ -89,9 +80,6 @@ public:
     static void keepReply(Connection& c, std::int64_t examId, std::int64_t questionId,
                           const std::string& reply);
 
-    // Active questions of the category, by id.
-    static std::vector<ExamCandidate> candidates(Connection& c, std::int64_t userId,
-                                                 const std::string& category);
     // Active questions of the category answered wrongly at least once, the most often wrong first.
     static std::vector<std::int64_t> mostMissed(Connection& c, const std::string& category, int count);
     // The day the statistics of mostMissed were last counted.

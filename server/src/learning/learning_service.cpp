@@ -33,7 +33,7 @@ json LearningService::next(std::int64_t userId, const std::string& category,
         };
         std::vector<Candidate> unlearned;
         std::int64_t total = 0;
-        for (const auto& q : LearningStore::queue(c, userId, category, chapterId)) {
+        for (const auto& q : LearningStore::standing(c, userId, category, chapterId)) {
             ++total;
             if (!QuestionProgress::learned(q.streak.value_or(0), q.lastCorrectAt, now))
                 unlearned.push_back({q.id, q.lastAnswerAt});

@@ -33,17 +33,20 @@ std::vector<std::int64_t> LearningStore::lastAnswered(Connection& c, std::int64_
     return ids;
 }
 
-std::vector<QueueQuestion> LearningStore::queue(Connection& c, std::int64_t userId,
-                                                const std::string& category,
-                                                std::optional<std::int64_t> chapterId) {
-    auto& s = c.prepare("SELECT q.id, p.streak, p.last_correct_at, p.last_answer_at FROM questions q "
-                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
-                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ? "
-                        "WHERE q.active = 1 AND (?3 IS NULL OR q.chapter_id = ?3) ORDER BY q.id");
+std::vector<QuestionStanding> LearningStore::standing(Connection& c, std::int64_t userId,
+                                                      const std::string& category,
+                                                      std::optional<std::int64_t> chapterId) {
+    auto& s =
+        c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_correct_at, p.last_answer_at "
+                  "FROM questions q "
+                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
+                  "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ? "
+                  "WHERE q.active = 1 AND (?3 IS NULL OR q.chapter_id = ?3) ORDER BY q.id");
     s.with(category, userId, chapterId);
-    std::vector<QueueQuestion> list;
+    std::vector<QuestionStanding> list;
     while (s.step())
-        list.push_back({s.integer(0), s.optInteger(1), s.optInteger(2), s.optInteger(3)});
+        list.push_back(
+            {s.integer(0), s.integer(1), s.optInteger(2), s.integer(3), s.optInteger(4), s.optInteger(5)});
     return list;
 }
 
@@ -113,25 +116,25 @@ void LearningStore::recordTrainingAnswer(Connection& c, std::int64_t userId, con
         .run();
 }
 
-Totals LearningStore::domainTrainingTotals(Connection& c, std::int64_t userId, const std::string& category,
-                                           std::int64_t domainId) {
+AnswerCount LearningStore::domainTrainingAnswers(Connection& c, std::int64_t userId,
+                                                 const std::string& category, std::int64_t domainId) {
     auto& s = c.prepare("SELECT COUNT(*), COALESCE(SUM(correct), 0) FROM training_answers "
                         "WHERE user_id = ? AND category_code = ? AND domain_id = ?");
     s.with(userId, category, domainId);
     s.step();
-    Totals totals{s.integer(0), s.integer(1)};
+    AnswerCount count{s.integer(0), s.integer(1)};
     s.reset();
-    return totals;
+    return count;
 }
 
-Totals LearningStore::simulationTotals(Connection& c, std::int64_t userId, const std::string& category) {
+SimulationCount LearningStore::simulations(Connection& c, std::int64_t userId, const std::string& category) {
     auto& s = c.prepare("SELECT COUNT(*), COALESCE(SUM(passed), 0) FROM exams WHERE user_id = ? "
                         "AND category_code = ? AND mode = 'simulare' AND finished_at IS NOT NULL");
     s.with(userId, category);
     s.step();
-    Totals totals{s.integer(0), s.integer(1)};
+    SimulationCount count{s.integer(0), s.integer(1)};
     s.reset();
-    return totals;
+    return count;
 }
 
 } // namespace velmora

@@ -15,21 +15,28 @@ struct AnswerStanding {
     std::optional<std::int64_t> lastCorrectAt;
 };
 
-// An active question of the learning queue with the user's standing on it; empty when never answered.
-struct QueueQuestion {
+// An active question with the user's standing on it; the standing is empty when it was never answered.
+struct QuestionStanding {
     std::int64_t id = 0;
+    std::int64_t chapterId = 0;
     std::optional<std::int64_t> streak;
+    std::int64_t wrongTotal = 0;
     std::optional<std::int64_t> lastCorrectAt;
     std::optional<std::int64_t> lastAnswerAt;
 };
 
-struct Totals {
-    std::int64_t all = 0;
+struct AnswerCount {
+    std::int64_t answered = 0;
     std::int64_t correct = 0;
 };
 
-// The user's answers and their standing per question, the learning queue, the training answers and the
-// questions served for an answer.
+struct SimulationCount {
+    std::int64_t done = 0;
+    std::int64_t passed = 0;
+};
+
+// The user's answers and their standing per question, the training answers and the questions served for
+// an answer.
 class LearningStore {
 public:
     // Adds the answer to the user's history and moves their standing on the question.
@@ -39,8 +46,9 @@ public:
     // The questions of the user's latest answers, newest first.
     static std::vector<std::int64_t> lastAnswered(Connection& c, std::int64_t userId, int count);
     // Active questions of the category, of one chapter when given, by id.
-    static std::vector<QueueQuestion> queue(Connection& c, std::int64_t userId, const std::string& category,
-                                            std::optional<std::int64_t> chapterId);
+    static std::vector<QuestionStanding> standing(Connection& c, std::int64_t userId,
+                                                  const std::string& category,
+                                                  std::optional<std::int64_t> chapterId);
 
     // Opens the questions for a new answer.
     static void serve(Connection& c, std::int64_t userId, const char* source,
@@ -64,10 +72,10 @@ public:
                                      std::optional<std::int64_t> domainId, std::int64_t questionId,
                                      bool correct, std::int64_t now);
     // Training answers given for one domain.
-    static Totals domainTrainingTotals(Connection& c, std::int64_t userId, const std::string& category,
-                                       std::int64_t domainId);
+    static AnswerCount domainTrainingAnswers(Connection& c, std::int64_t userId, const std::string& category,
+                                             std::int64_t domainId);
     // Finished simulations of the category, and how many of them passed.
-    static Totals simulationTotals(Connection& c, std::int64_t userId, const std::string& category);
+    static SimulationCount simulations(Connection& c, std::int64_t userId, const std::string& category);
 };
 
 } // namespace velmora

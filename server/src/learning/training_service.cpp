@@ -124,10 +124,10 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
             auto chapters = json::array();
             for (const auto& name : CatalogStore::chapterNames(c, category, domain.id))
                 chapters.push_back({{"name", name}});
-            const auto totals = LearningStore::domainTrainingTotals(c, userId, category, domain.id);
-            answered += totals.all;
-            correct += totals.correct;
-            const bool trained = totals.all > 0;
+            const auto count = LearningStore::domainTrainingAnswers(c, userId, category, domain.id);
+            answered += count.answered;
+            correct += count.correct;
+            const bool trained = count.answered > 0;
             const auto stat = statOf(c, userId, category, domain.id);
             green += stat.value("color", "") == std::string("verde");
             list.push_back(
@@ -138,8 +138,8 @@ json TrainingService::overview(std::int64_t userId, const std::string& category)
                  {"stat", trained ? stat : json()}});
         }
 
-        const auto simulations = LearningStore::simulationTotals(c, userId, category);
-        const auto done = simulations.all, passed = simulations.correct;
+        const auto simulations = LearningStore::simulations(c, userId, category);
+        const auto done = simulations.done, passed = simulations.passed;
 
         return json{{"minAnswers", TrainingScore::minAnswers},
                     {"window", TrainingScore::window},

@@ -75,19 +75,19 @@ std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, c
                                            std::int64_t now) {
     std::vector<ChapterFigures> chapters;
     std::map<std::int64_t, std::size_t> index;
-    for (const auto& q : ProgressStore::questions(c, userId, category)) {
-        auto [at, added] = index.try_emplace(q.chapterId, chapters.size());
-        if (added)
-            chapters.push_back({q.chapterId, q.chapterName});
-        auto& ch = chapters[at->second];
-        ++ch.total;
-        if (!q.streak)
-            continue;
-        const bool learned = QuestionProgress::learned(*q.streak, q.lastCorrectAt, now);
-        ++ch.seen;
-        ch.learned += learned;
-        ch.open += q.wrongTotal > 0 && !learned;
-        ch.due += learned && QuestionProgress::due(*q.streak, q.lastCorrectAt, now);
+    for (const auto& standing : ProgressStore::chapters(c, userId, category)) {
+        index[standing.id] = chapters.size();
+        auto& ch = chapters.emplace_back(ChapterFigures{standing.id, standing.name});
+        for (const auto& q : standing.questions) {
+            ++ch.total;
+            if (!q.streak)
+                continue;
+            const bool learned = QuestionProgress::learned(*q.streak, q.lastCorrectAt, now);
+            ++ch.seen;
+            ch.learned += learned;
+            ch.open += q.wrongTotal > 0 && !learned;
+            ch.due += learned && QuestionProgress::due(*q.streak, q.lastCorrectAt, now);
+        }
     }
     for (const auto& [chapter, count] : ProgressStore::answersPerChapter(c, userId, category)) {
         const auto at = index.find(chapter);

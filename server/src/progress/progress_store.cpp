@@ -2,18 +2,24 @@
 
 namespace velmora {
 
-std::vector<ChapterQuestion> ProgressStore::questions(Connection& c, std::int64_t userId,
-                                                      const std::string& category) {
-    auto& s = c.prepare("SELECT ch.id, ch.name, p.streak, p.wrong_total, p.last_correct_at FROM questions q "
-                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                        "JOIN chapters ch ON ch.id = q.chapter_id "
-                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
-                        "WHERE q.active = 1 ORDER BY ch.position, ch.id");
+std::vector<ChapterStanding> ProgressStore::chapters(Connection& c, std::int64_t userId,
+                                                     const std::string& category) {
+    auto& s =
+        c.prepare("SELECT q.id, ch.id, ch.name, p.streak, p.wrong_total, p.last_correct_at, p.last_answer_at "
+                  "FROM questions q "
+                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
+                  "JOIN chapters ch ON ch.id = q.chapter_id "
+                  "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
+                  "WHERE q.active = 1 ORDER BY ch.position, ch.id");
     s.with(category, userId);
-    std::vector<ChapterQuestion> list;
-    while (s.step())
-        list.push_back({s.integer(0), s.text(1), s.optInteger(2), s.integer(3), s.optInteger(4)});
-    return list;
+    std::vector<ChapterStanding> chapters;
+    while (s.step()) {
+        if (chapters.empty() || chapters.back().id != s.integer(1))
+            chapters.push_back({s.integer(1), s.text(2), {}});
+        chapters.back().questions.push_back(
+            {s.integer(0), s.integer(1), s.optInteger(3), s.integer(4), s.optInteger(5), s.optInteger(6)});
+    }
+    return chapters;
 }
 
 std::map<std::int64_t, AnswerCount> ProgressStore::answersPerChapter(Connection& c, std::int64_t userId,

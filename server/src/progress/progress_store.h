@@ -1,5 +1,6 @@
 #pragma once
 
+#include "learning/learning_store.h"
 #include "progress/daily_plan.h"
 #include "store/connection.h"
 
@@ -11,18 +12,11 @@
 
 namespace velmora {
 
-// An active question of the category with the user's standing on it; empty when never answered.
-struct ChapterQuestion {
-    std::int64_t chapterId = 0;
-    std::string chapterName;
-    std::optional<std::int64_t> streak;
-    std::int64_t wrongTotal = 0;
-    std::optional<std::int64_t> lastCorrectAt;
-};
-
-struct AnswerCount {
-    std::int64_t answered = 0;
-    std::int64_t correct = 0;
+// A chapter with the category's active questions in it and the user's standing on each.
+struct ChapterStanding {
+    std::int64_t id = 0;
+    std::string name;
+    std::vector<QuestionStanding> questions;
 };
 
 struct FinishedSimulation {
@@ -52,9 +46,9 @@ struct ReminderCandidate {
 // day's plans and the daily reminders sent. Days are UTC day numbers.
 class ProgressStore {
 public:
-    // In the catalogue order of their chapters.
-    static std::vector<ChapterQuestion> questions(Connection& c, std::int64_t userId,
-                                                  const std::string& category);
+    // Chapters that hold active questions of the category, in catalogue order.
+    static std::vector<ChapterStanding> chapters(Connection& c, std::int64_t userId,
+                                                 const std::string& category);
     static std::map<std::int64_t, AnswerCount> answersPerChapter(Connection& c, std::int64_t userId,
                                                                  const std::string& category);
     static AnswerCount answersSince(Connection& c, std::int64_t userId, const std::string& category,
