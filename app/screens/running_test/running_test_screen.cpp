@@ -32,7 +32,7 @@ RunningTestScreen::RunningTestScreen(const QString& title, std::shared_ptr<const
     layout->setSpacing(0);
     bar_ = examTopBar(this, title_, [this] { leave(); });
     layout->addWidget(bar_);
-    timer_.setInterval(1000);
+    timer_.setInterval(1s);
     connect(&timer_, &QTimer::timeout, this, &RunningTestScreen::tick);
 }
 

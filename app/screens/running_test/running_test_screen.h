@@ -35,6 +35,8 @@ public:
     // Time left at the last tick; none before a countdown has stored one.
     std::optional<std::chrono::milliseconds> remaining() const { return remaining_; }
     AsezareTest* testLayout() const { return layout_; }
+    // How often the countdown reads the clock; a second unless a test wants it sooner.
+    void setTickInterval(std::chrono::milliseconds interval) { timer_.setInterval(interval); }
 
     // Ends the test after the user confirms, as "Ieși din test" does.
     virtual QCoro::Task<> leave() = 0;
@@ -57,8 +59,8 @@ protected:
 
     // Shows the session the page owns: a spinner when it has no questions, else the test layout.
     void showSession(QuestionSession& session, Setup setup);
-    // Ticks at once, then every second, until `deadline`; `before` is what the board shows until a
-    // tick stores the time left.
+    // Ticks at once, then at every tick interval, until `deadline`; `before` is what the board
+    // shows until a tick stores the time left.
     void startCountdown(const QDateTime& deadline,
                         std::optional<std::chrono::milliseconds> before = std::nullopt);
     void stopCountdown() { timer_.stop(); }

@@ -8,6 +8,7 @@
 #include "components/question_card/panou_raspuns.h"
 #include "components/test_layout/asezare_test.h"
 #include "components/test_layout/tablou_test.h"
+#include "manual_clock.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/intrebarile_testului.h"
 #include "screens/exam/result_screen.h"
@@ -21,16 +22,6 @@
 #include <QTest>
 
 namespace {
-
-// A clock the test moves by hand.
-class ManualClock : public Clock {
-public:
-    QDateTime now() const override { return now_; }
-    void advance(qint64 ms) { now_ = now_.addMSecs(ms); }
-
-private:
-    QDateTime now_ = QDateTime::currentDateTimeUtc();
-};
 
 QString cell(const ExamScreen* exam, const QString& label) {
     for (const CelulaTablou& c : exam->findChild<TablouTest*>()->cells())
@@ -157,14 +148,14 @@ private Q_SLOTS:
         const int examId = created.id();
         auto clock = std::make_shared<ManualClock>();
         auto* exam = new ExamScreen(std::move(created), c->navigator(), clock);
+        exam->setTickInterval(std::chrono::milliseconds(10));
         c->navigator()->push(exam);
         QVERIFY(exam->remaining());
         QVERIFY(exam->remaining() >= std::chrono::minutes(29));
-        clock->advance(std::chrono::milliseconds(*exam->remaining()).count());
-        QTest::qWait(1100);
-        QCOMPARE(cell(exam, QStringLiteral("Timp rămas")), QStringLiteral("00:00"));
+        clock->advance(*exam->remaining());
+        QTRY_COMPARE(cell(exam, QStringLiteral("Timp rămas")), QStringLiteral("00:00"));
         QVERIFY(c->top<ExamScreen>() == exam);
-        clock->advance(1);
+        clock->advance(std::chrono::milliseconds(1));
         QTRY_VERIFY(c->top<ResultScreen>());
         QCOMPARE(c->notice(), QStringLiteral("Timpul a expirat."));
         const ExamView closed(
@@ -180,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(created.duration());
         const int examId = created.id();
         auto clock = std::make_shared<ManualClock>();
-        clock->advance(std::chrono::milliseconds(*created.duration()).count() + 60'000);
+        clock->advance(std::chrono::milliseconds(*created.duration()) + std::chrono::minutes(1));
         c->navigator()->push(new ExamScreen(std::move(created), c->navigator(), clock));
         QTRY_VERIFY(c->top<ResultScreen>());
         QCOMPARE(c->notice(), QStringLiteral("Timpul a expirat."));
