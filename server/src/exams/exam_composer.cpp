@@ -18,13 +18,14 @@ ExamComposer::ExamComposer(Connection& c, std::int64_t userId, const std::string
     , category_(category)
     , now_(now)
     , random_(std::random_device{}()) {
-    for (const auto& row : LearningStore::standing(c, userId, category, std::nullopt)) {
-        Candidate q{row.id, row.chapterId};
-        q.seen = row.streak.has_value();
+    for (const auto& active : LearningStore::activeQuestions(c, userId, category, std::nullopt)) {
+        Candidate q{active.id, active.chapterId};
+        q.seen = active.progress.has_value();
         if (q.seen) {
-            q.learned = QuestionProgress::learned(*row.streak, row.lastCorrectAt, now);
-            q.wrong = row.wrongTotal > 0 && !q.learned;
-            q.due = q.learned && QuestionProgress::due(*row.streak, row.lastCorrectAt, now);
+            const auto& p = *active.progress;
+            q.learned = QuestionProgress::learned(p.streak, p.lastCorrectAt, now);
+            q.wrong = p.wrongTotal > 0 && !q.learned;
+            q.due = q.learned && QuestionProgress::due(p.streak, p.lastCorrectAt, now);
         }
         pool_.push_back(q);
     }

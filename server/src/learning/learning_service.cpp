@@ -33,10 +33,12 @@ json LearningService::next(std::int64_t userId, const std::string& category,
         };
         std::vector<Candidate> unlearned;
         std::int64_t total = 0;
-        for (const auto& q : LearningStore::standing(c, userId, category, chapterId)) {
+        for (const auto& q : LearningStore::activeQuestions(c, userId, category, chapterId)) {
             ++total;
-            if (!QuestionProgress::learned(q.streak.value_or(0), q.lastCorrectAt, now))
-                unlearned.push_back({q.id, q.lastAnswerAt});
+            if (!q.progress)
+                unlearned.push_back({q.id, std::nullopt});
+            else if (!QuestionProgress::learned(q.progress->streak, q.progress->lastCorrectAt, now))
+                unlearned.push_back({q.id, q.progress->lastAnswerAt});
         }
         // Seen questions due to come back first (longest waiting first), then new ones in the bank's order;
         // a question just answered waits unless nothing else is left.

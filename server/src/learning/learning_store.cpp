@@ -2,7 +2,15 @@
 
 namespace velmora {
 
-AnswerStanding LearningStore::recordAnswer(Connection& c, std::int64_t userId, std::int64_t questionId,
+ActiveQuestion LearningStore::activeQuestion(const Statement& s, int column) {
+    ActiveQuestion q{s.integer(column), s.integer(column + 1), std::nullopt};
+    if (!s.isNull(column + 2))
+        q.progress = ProgressRecord{s.integer(column + 2), s.integer(column + 3), s.integer(column + 4),
+                                    s.optInteger(column + 5)};
+    return q;
+}
+
+ProgressRecord LearningStore::recordAnswer(Connection& c, std::int64_t userId, std::int64_t questionId,
                                            const std::string& category, const char* source, bool correct,
                                            std::int64_t now) {
     c.prepare("INSERT INTO answers (user_id, question_id, category_code, source, correct, answered_at) "
@@ -16,12 +24,12 @@ AnswerStanding LearningStore::recordAnswer(Connection& c, std::int64_t userId, s
                   "ON CONFLICT (user_id, question_id) DO UPDATE SET "
                   "streak = CASE WHEN ?3 THEN streak + 1 ELSE 0 END, wrong_total = wrong_total + 1 - ?3, "
                   "last_answer_at = ?4, last_correct_at = CASE WHEN ?3 THEN ?4 ELSE last_correct_at END "
-                  "RETURNING streak, last_correct_at");
+                  "RETURNING streak, wrong_total, last_answer_at, last_correct_at");
     upsert.with(userId, questionId, correct, now);
     upsert.step();
-    AnswerStanding standing{upsert.integer(0), upsert.optInteger(1)};
+    ProgressRecord progress{upsert.integer(0), upsert.integer(1), upsert.integer(2), upsert.optInteger(3)};
     upsert.reset();
-    return standing;
+    return progress;
 }
 
 std::vector<std::int64_t> LearningStore::lastAnswered(Connection& c, std::int64_t userId, int count) {
@@ -33,20 +41,19 @@ std::vector<std::int64_t> LearningStore::lastAnswered(Connection& c, std::int64_
     return ids;
 }
 
-std::vector<QuestionStanding> LearningStore::standing(Connection& c, std::int64_t userId,
-                                                      const std::string& category,
-                                                      std::optional<std::int64_t> chapterId) {
+std::vector<ActiveQuestion> LearningStore::activeQuestions(Connection& c, std::int64_t userId,
+                                                           const std::string& category,
+                                                           std::optional<std::int64_t> chapterId) {
     auto& s =
-        c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_correct_at, p.last_answer_at "
+        c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at "
                   "FROM questions q "
                   "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
                   "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ? "
                   "WHERE q.active = 1 AND (?3 IS NULL OR q.chapter_id = ?3) ORDER BY q.id");
     s.with(category, userId, chapterId);
-    std::vector<QuestionStanding> list;
+    std::vector<ActiveQuestion> list;
     while (s.step())
-        list.push_back(
-            {s.integer(0), s.integer(1), s.optInteger(2), s.integer(3), s.optInteger(4), s.optInteger(5)});
+        list.push_back(activeQuestion(s, 0));
     return list;
 }
 

@@ -9,20 +9,19 @@
 
 namespace velmora {
 
-// The user's standing on one question right after an answer.
-struct AnswerStanding {
+// The user's progress on one question.
+struct ProgressRecord {
     std::int64_t streak = 0;
+    std::int64_t wrongTotal = 0;
+    std::int64_t lastAnswerAt = 0;
     std::optional<std::int64_t> lastCorrectAt;
 };
 
-// An active question with the user's standing on it; the standing is empty when it was never answered.
-struct QuestionStanding {
+// An active question of a category with the user's progress on it; none when it was never answered.
+struct ActiveQuestion {
     std::int64_t id = 0;
     std::int64_t chapterId = 0;
-    std::optional<std::int64_t> streak;
-    std::int64_t wrongTotal = 0;
-    std::optional<std::int64_t> lastCorrectAt;
-    std::optional<std::int64_t> lastAnswerAt;
+    std::optional<ProgressRecord> progress;
 };
 
 struct AnswerCount {
@@ -35,20 +34,23 @@ struct SimulationCount {
     std::int64_t passed = 0;
 };
 
-// The user's answers and their standing per question, the training answers and the questions served for
+// The user's answers and their progress per question, the training answers and the questions served for
 // an answer.
 class LearningStore {
 public:
-    // Adds the answer to the user's history and moves their standing on the question.
-    static AnswerStanding recordAnswer(Connection& c, std::int64_t userId, std::int64_t questionId,
+    // Adds the answer to the user's history and answers their progress on the question after it.
+    static ProgressRecord recordAnswer(Connection& c, std::int64_t userId, std::int64_t questionId,
                                        const std::string& category, const char* source, bool correct,
                                        std::int64_t now);
     // The questions of the user's latest answers, newest first.
     static std::vector<std::int64_t> lastAnswered(Connection& c, std::int64_t userId, int count);
     // Active questions of the category, of one chapter when given, by id.
-    static std::vector<QuestionStanding> standing(Connection& c, std::int64_t userId,
-                                                  const std::string& category,
-                                                  std::optional<std::int64_t> chapterId);
+    // Reads q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at of a query
+    // that joins question_progress p to questions q, from that column on.
+    static ActiveQuestion activeQuestion(const Statement& s, int column);
+    static std::vector<ActiveQuestion> activeQuestions(Connection& c, std::int64_t userId,
+                                                       const std::string& category,
+                                                       std::optional<std::int64_t> chapterId);
 
     // Opens the questions for a new answer.
     static void serve(Connection& c, std::int64_t userId, const char* source,

@@ -10,8 +10,8 @@ namespace velmora {
 bool QuestionProgress::record(Connection& c, std::int64_t userId, std::int64_t questionId,
                               const std::string& category, const char* source, bool correct,
                               std::int64_t now) {
-    const auto standing = LearningStore::recordAnswer(c, userId, questionId, category, source, correct, now);
-    return learned(standing.streak, standing.lastCorrectAt, now);
+    const auto progress = LearningStore::recordAnswer(c, userId, questionId, category, source, correct, now);
+    return learned(progress.streak, progress.lastCorrectAt, now);
 }
 
 bool QuestionProgress::learned(std::int64_t streak, std::optional<std::int64_t> lastCorrectAt,

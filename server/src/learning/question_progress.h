@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-// A user's standing on one question: learned after two correct answers in a row, the last one
+// A user's progress on one question: learned after two correct answers in a row, the last one
 // within 30 days; a wrong answer starts the count again.
 class QuestionProgress {
 public:

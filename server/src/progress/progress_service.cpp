@@ -70,23 +70,24 @@ struct Simulation {
     bool clean() const { return Readiness::cleanSimulation(passed, allowedWrong, questions - correct); }
 };
 
-// The category's chapters that hold active questions, in catalogue order, with the user's standing.
+// The category's chapters that hold active questions, in catalogue order, with the user's progress.
 std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, const std::string& category,
                                            std::int64_t now) {
     std::vector<ChapterFigures> chapters;
     std::map<std::int64_t, std::size_t> index;
-    for (const auto& standing : ProgressStore::chapters(c, userId, category)) {
-        index[standing.id] = chapters.size();
-        auto& ch = chapters.emplace_back(ChapterFigures{standing.id, standing.name});
-        for (const auto& q : standing.questions) {
+    for (const auto& chapter : ProgressStore::chapters(c, userId, category)) {
+        index[chapter.id] = chapters.size();
+        auto& ch = chapters.emplace_back(ChapterFigures{chapter.id, chapter.name});
+        for (const auto& q : chapter.questions) {
             ++ch.total;
-            if (!q.streak)
+            if (!q.progress)
                 continue;
-            const bool learned = QuestionProgress::learned(*q.streak, q.lastCorrectAt, now);
+            const auto& p = *q.progress;
+            const bool learned = QuestionProgress::learned(p.streak, p.lastCorrectAt, now);
             ++ch.seen;
             ch.learned += learned;
-            ch.open += q.wrongTotal > 0 && !learned;
-            ch.due += learned && QuestionProgress::due(*q.streak, q.lastCorrectAt, now);
+            ch.open += p.wrongTotal > 0 && !learned;
+            ch.due += learned && QuestionProgress::due(p.streak, p.lastCorrectAt, now);
         }
     }
     for (const auto& [chapter, count] : ProgressStore::answersPerChapter(c, userId, category)) {

@@ -2,22 +2,22 @@
 
 namespace velmora {
 
-std::vector<ChapterStanding> ProgressStore::chapters(Connection& c, std::int64_t userId,
-                                                     const std::string& category) {
+std::vector<ChapterQuestions> ProgressStore::chapters(Connection& c, std::int64_t userId,
+                                                      const std::string& category) {
     auto& s =
-        c.prepare("SELECT q.id, ch.id, ch.name, p.streak, p.wrong_total, p.last_correct_at, p.last_answer_at "
-                  "FROM questions q "
+        c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at, "
+                  "ch.name FROM questions q "
                   "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
                   "JOIN chapters ch ON ch.id = q.chapter_id "
                   "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
                   "WHERE q.active = 1 ORDER BY ch.position, ch.id");
     s.with(category, userId);
-    std::vector<ChapterStanding> chapters;
+    std::vector<ChapterQuestions> chapters;
     while (s.step()) {
-        if (chapters.empty() || chapters.back().id != s.integer(1))
-            chapters.push_back({s.integer(1), s.text(2), {}});
-        chapters.back().questions.push_back(
-            {s.integer(0), s.integer(1), s.optInteger(3), s.integer(4), s.optInteger(5), s.optInteger(6)});
+        auto question = LearningStore::activeQuestion(s, 0);
+        if (chapters.empty() || chapters.back().id != question.chapterId)
+            chapters.push_back({question.chapterId, s.text(6), {}});
+        chapters.back().questions.push_back(std::move(question));
     }
     return chapters;
 }

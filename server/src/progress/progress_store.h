@@ -12,11 +12,11 @@
 
 namespace velmora {
 
-// A chapter with the category's active questions in it and the user's standing on each.
-struct ChapterStanding {
+// A chapter with the category's active questions in it.
+struct ChapterQuestions {
     std::int64_t id = 0;
     std::string name;
-    std::vector<QuestionStanding> questions;
+    std::vector<ActiveQuestion> questions;
 };
 
 struct FinishedSimulation {
@@ -47,8 +47,8 @@ struct ReminderCandidate {
 class ProgressStore {
 public:
     // Chapters that hold active questions of the category, in catalogue order.
-    static std::vector<ChapterStanding> chapters(Connection& c, std::int64_t userId,
-                                                 const std::string& category);
+    static std::vector<ChapterQuestions> chapters(Connection& c, std::int64_t userId,
+                                                  const std::string& category);
     static std::map<std::int64_t, AnswerCount> answersPerChapter(Connection& c, std::int64_t userId,
                                                                  const std::string& category);
     static AnswerCount answersSince(Connection& c, std::int64_t userId, const std::string& category,

@@ -54,13 +54,13 @@ std::string answersOf(const json& q) {
 
 void loadCategories(Connection& c, const json& list) {
     int position = 0;
-    for (const auto& cat : list)
+    for (const auto& category : list)
         c.prepare(
              "INSERT INTO categories (code, name, question_count, duration_minutes, max_wrong, min_correct, "
              "position) VALUES (?, ?, ?, ?, ?, ?, ?)")
-            .with(cat.at("code").get<std::string>(), cat.at("name").get<std::string>(),
-                  optInt(cat, "questionCount"), optInt(cat, "durationMinutes"), optInt(cat, "maxWrong"),
-                  optInt(cat, "minCorrect"), ++position)
+            .with(category.at("code").get<std::string>(), category.at("name").get<std::string>(),
+                  optInt(category, "questionCount"), optInt(category, "durationMinutes"),
+                  optInt(category, "maxWrong"), optInt(category, "minCorrect"), ++position)
             .run();
 }
 
