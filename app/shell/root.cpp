@@ -73,8 +73,7 @@ QWidget* Root::makeStartError() {
     auto* retry = new QPushButton(QStringLiteral("Încearcă din nou"), page);
     retry->setObjectName(QStringLiteral("retry"));
     connect(retry, &QPushButton::clicked, this, [this, &state] {
-        state.loading = true;
-        state.notify();
+        state.restartLoading();
         VelmoraApp::runStart(state, this);
     });
     layout->addWidget(retry, 0, Qt::AlignCenter);

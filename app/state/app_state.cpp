@@ -42,6 +42,11 @@ QCoro::Task<> AppState::start() {
     notify();
 }
 
+void AppState::restartLoading() {
+    loading = true;
+    notify();
+}
+
 QCoro::Task<> AppState::loadCategories() {
     const QJsonValue answer = co_await api_->get(QStringLiteral("/api/categories"));
     if (!answer.isArray())

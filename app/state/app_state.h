@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The one application state: service client, signed-in account, categories and the chosen one,
 // theme mode and the home shell's navigation request. Emits changed() after every change.
@@ -34,8 +35,6 @@ public:
     QList<Category> categories;
     QString categoryCode = QStringLiteral("B");
     bool categoryChosen = false;
-    bool wantsRegister = false;
-    bool justRegistered = false;
     int tab = 0;
     std::optional<QString> tabSub;
     int tabSerial = 0;
@@ -43,6 +42,8 @@ public:
     QString tema = kTemaIntunecat;
 
     QCoro::Task<> start();
+    // The start sequence is about to run again: the root shows its progress indicator meanwhile.
+    void restartLoading();
     QCoro::Task<> loadCategories();
     std::optional<Category> currentCategory() const;
     void selectCategory(const QString& code);
@@ -56,6 +57,14 @@ public:
     // Normalises a stored theme mode: unknown or missing values give "intunecat".
     static QString din(const std::optional<QString>& value);
 
+    // Once asked for in a run (the guest test's offer to create an account), every later sign-in
+    // screen of that run opens in registration mode.
+    bool wantsRegister() const { return wantsRegister_; }
+    void askToRegister() { wantsRegister_ = true; }
+    // A new account was just created: the home shell welcomes it once.
+    void markJustRegistered() { justRegistered_ = true; }
+    bool takeJustRegistered() { return std::exchange(justRegistered_, false); }
+
     void notify() { Q_EMIT changed(); }
 
 Q_SIGNALS:
@@ -67,4 +76,6 @@ private:
     void loggedOut();
 
     std::unique_ptr<Api> api_;
+    bool wantsRegister_ = false;
+    bool justRegistered_ = false;
 };

@@ -67,7 +67,7 @@ QPushButton* button(const QString& objectName, const QString& variant, QWidget* 
 
 LoginScreen::LoginScreen(QWidget* parent)
     : QWidget(parent)
-    , registerMode_(AppScope::read(parent).wantsRegister) {
+    , registerMode_(AppScope::read(parent).wantsRegister()) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -282,7 +282,7 @@ QCoro::Task<> LoginScreen::submit() {
             co_return;
         }
         if (registering)
-            state.justRegistered = true;
+            state.markJustRegistered();
         co_await state.loggedInWith(answer);
     } catch (const std::exception& error) {
         if (self)
@@ -318,7 +318,7 @@ QCoro::Task<> LoginScreen::openGuestTest() {
     QPointer<LoginScreen> self(this);
     Navigator* navigator = Navigator::of(this);
     co_await navigator->push(new TrialStartScreen(navigator));
-    if (self && AppScope::read(this).wantsRegister && !registerMode_) {
+    if (self && AppScope::read(this).wantsRegister() && !registerMode_) {
         registerMode_ = true;
         error_.reset();
         render();

@@ -55,8 +55,7 @@ HomeShell::HomeShell(QWidget* parent)
 
     AppState& state = AppScope::of(this, &HomeShell::refresh);
     refresh();
-    if (state.justRegistered) {
-        state.justRegistered = false;
+    if (state.takeJustRegistered()) {
         QTimer::singleShot(
             0, this, [this] { showInfo(this, QStringLiteral("Contul e creat și emailul confirmat.")); });
     }

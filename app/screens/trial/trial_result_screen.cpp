@@ -110,6 +110,6 @@ QWidget* TrialResultScreen::invitation() {
 }
 
 void TrialResultScreen::createAccount() {
-    AppScope::read(this).wantsRegister = true;
+    AppScope::read(this).askToRegister();
     Navigator::of(this)->close(this);
 }

@@ -148,7 +148,7 @@ private Q_SLOTS:
         c->shown<QCheckBox>(QStringLiteral("terms"))->click();
         c->click("submit");
         QTRY_COMPARE_WITH_TIMEOUT(c->branch(), std::optional(RootBranch::EmailGate), kSlowMs);
-        QVERIFY(c->state->justRegistered);
+        QVERIFY(c->state->takeJustRegistered());
         QVERIFY(c->shown<QLabel>(QStringLiteral("sentTo"))
                     ->text()
                     .contains(QStringLiteral("<b>maria@velmora.test</b>")));
@@ -470,7 +470,7 @@ private Q_SLOTS:
         QTRY_COMPARE(c->navigator()->depth(), 2);
         QVERIFY(qobject_cast<TrialStartScreen*>(c->navigator()->top()));
         // The visitor chose to create an account on the guest test's result page.
-        c->state->wantsRegister = true;
+        c->state->askToRegister();
         c->click("back");
         QTRY_COMPARE(c->navigator()->depth(), 1);
         QTRY_VERIFY(c->login()->registerMode());

@@ -452,9 +452,9 @@ private Q_SLOTS:
         state.categories = categories();
         state.account = Account(QJsonObject{{"emailVerified", true}});
         state.categoryChosen = true;
-        state.justRegistered = true;
+        state.markJustRegistered();
         client->show();
-        QVERIFY(!state.justRegistered);
+        QVERIFY(!state.takeJustRegistered());
         QTRY_VERIFY(client->app->notices()->isVisible());
         QCOMPARE(client->app->notices()->text(), QStringLiteral("Contul e creat și emailul confirmat."));
     }

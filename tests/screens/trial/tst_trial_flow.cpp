@@ -125,10 +125,10 @@ private Q_SLOTS:
         c->click(QStringLiteral("back"));
         QTRY_VERIFY(c->top<TrialResultScreen>());
 
-        QVERIFY(!c->state->wantsRegister);
+        QVERIFY(!c->state->wantsRegister());
         c->click(QStringLiteral("createAccount"));
         QTRY_COMPARE(c->navigator()->depth(), 1);
-        QVERIFY(c->state->wantsRegister);
+        QVERIFY(c->state->wantsRegister());
     }
 
     // Category TR has no pass rule, so its guest test is a short one: "Vezi răspunsul" closes an
