@@ -58,6 +58,8 @@ void clickAt(QWidget* widget, QPoint local) {
 } // namespace
 
 QPoint wordsPosition(QWidget* root, const QString& text) {
+    if (!root)
+        return {};
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!widget->isVisible() || !showsWords(widget, text))
             continue;
