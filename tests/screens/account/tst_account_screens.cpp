@@ -345,7 +345,8 @@ private Q_SLOTS:
 
         QVERIFY(c->activate(QStringLiteral("changeName")));
         answer(*c, QStringLiteral("Ioana"));
-        QTRY_VERIFY_WITH_TIMEOUT(!row, kSlowMs);
+        // The new page shows once the event loop has run.
+        QTRY_VERIFY_WITH_TIMEOUT(!row && c->shown<QWidget>(QStringLiteral("accountContent")), kSlowMs);
         QVERIFY(!wordsPosition(c->shown<QWidget>(QStringLiteral("accountContent")), QStringLiteral("Ioana"))
                      .isNull());
     }
