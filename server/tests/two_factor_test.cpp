@@ -313,3 +313,48 @@ TEST(TwoFactor, EmailMethodNeedsAConfirmedAddress) {
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.body["error"], "email_not_verified");
 }
+
+TEST(TwoFactor, WrongCodesAcrossChallengesLockTheSecondStepForAQuarterHour) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    const auto mailsBefore = t.outbox().size();
+
+    // Each sign-in starts with the right password, which must not wipe the count.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(secondStep(t, t.login(a.email), "totp", "000000")["error"], "invalid_code");
+    EXPECT_EQ(t.post("/api/auth/2fa/backup-codes", {{"password", TestServer::password}, {"code", "000000"}},
+                     a.token)
+                  .status,
+              400);
+    EXPECT_EQ(t.post("/api/auth/2fa/disable",
+                     {{"method", "totp"}, {"password", TestServer::password}, {"code", "000000"}}, a.token)
+                  .status,
+              400);
+
+    const auto refused =
+        t.post("/api/auth/login/2fa", {{"challengeToken", t.login(a.email)["challengeToken"]},
+                                       {"method", "totp"},
+                                       {"code", currentCode(t, a)}});
+    EXPECT_EQ(refused.status, 423) << refused.raw;
+    EXPECT_EQ(refused.body.value("error", ""), "two_factor_locked");
+    EXPECT_EQ(t.post("/api/auth/2fa/backup-codes",
+                     {{"password", TestServer::password}, {"code", currentCode(t, a)}}, a.token)
+                  .status,
+              423);
+
+    const auto events = t.get("/api/auth/security-events", a.token).body;
+    int failures = 0, locks = 0;
+    for (const auto& e : events) {
+        failures += e["type"] == "login_2fa_failed" || e["type"] == "2fa_code_failed";
+        locks += e["type"] == "2fa_locked";
+    }
+    EXPECT_EQ(failures, 10);
+    EXPECT_EQ(locks, 1);
+    ASSERT_EQ(t.outbox().size(), mailsBefore + 1);
+    EXPECT_NE(t.lastMailTo(a.email).find("blocat"), std::string::npos);
+
+    t.clock().advance(15 * 60 + 1);
+    const auto done = secondStep(t, t.login(a.email), "totp", currentCode(t, a));
+    EXPECT_TRUE(done.contains("accessToken")) << done;
+}

@@ -9,6 +9,26 @@ void SecurityLog::record(Connection& c, std::int64_t userId, std::string_view ty
         .run();
 }
 
+std::int64_t SecurityLog::countSince(Connection& c, std::int64_t userId, std::string_view type,
+                                     std::int64_t since) {
+    auto& s =
+        c.prepare("SELECT COUNT(*) FROM security_events WHERE user_id = ? AND type = ? AND created_at > ?");
+    s.with(userId, type, since);
+    s.step();
+    const auto count = s.integer(0);
+    s.reset();
+    return count;
+}
+
+std::optional<std::int64_t> SecurityLog::lastAt(Connection& c, std::int64_t userId, std::string_view type) {
+    auto& s = c.prepare("SELECT MAX(created_at) FROM security_events WHERE user_id = ? AND type = ?");
+    s.with(userId, type);
+    s.step();
+    const auto at = s.optInteger(0);
+    s.reset();
+    return at;
+}
+
 std::vector<SecurityEvent> SecurityLog::list(Connection& c, std::int64_t userId, int limit) {
     auto& s = c.prepare("SELECT type, created_at, ip, details FROM security_events WHERE user_id = ? ORDER "
                         "BY id DESC LIMIT ?");

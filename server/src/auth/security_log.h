@@ -22,6 +22,10 @@ class SecurityLog {
 public:
     static void record(Connection& c, std::int64_t userId, std::string_view type, std::int64_t at,
                        std::string_view ip, std::optional<std::string> details = std::nullopt);
+    // Events of that type recorded after `since`.
+    static std::int64_t countSince(Connection& c, std::int64_t userId, std::string_view type,
+                                   std::int64_t since);
+    static std::optional<std::int64_t> lastAt(Connection& c, std::int64_t userId, std::string_view type);
     // Newest first.
     static std::vector<SecurityEvent> list(Connection& c, std::int64_t userId, int limit = 200);
 };

@@ -25,6 +25,12 @@ ApiError challengeGone() {
     return {401, "invalid_challenge", "Autentificarea a expirat. Introdu din nou emailul și parola."};
 }
 
+ApiError secondStepLocked() {
+    return {423, "two_factor_locked",
+            "Verificarea în doi pași e blocată temporar după prea multe coduri greșite. Încearcă din nou "
+            "peste 15 minute."};
+}
+
 std::string trimmed(const std::string& s) {
     const auto begin = s.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos)
@@ -82,6 +88,26 @@ bool TwoFactorService::trustedDevice(Connection& c, std::int64_t userId, const s
     return TwoFactorStore::trusted(c, Tokens::hash(token), userId, clock_.now());
 }
 
+bool TwoFactorService::locked(Connection& c, std::int64_t userId) {
+    const auto lockedAt = SecurityLog::lastAt(c, userId, "2fa_locked");
+    return lockedAt && *lockedAt + lockSeconds > clock_.now();
+}
+
+void TwoFactorService::recordFailure(Connection& c, const UserRecord& user, std::string_view type,
+                                     const std::string& ip, const std::string& details) {
+    const auto now = clock_.now();
+    SecurityLog::record(c, user.id, type, now, ip, details);
+    // Only failures after the last lock count, so an expired lock starts a clean count.
+    const auto since =
+        std::max(now - failureWindow, SecurityLog::lastAt(c, user.id, "2fa_locked").value_or(0));
+    const auto failures = SecurityLog::countSince(c, user.id, "login_2fa_failed", since) +
+                          SecurityLog::countSince(c, user.id, "2fa_code_failed", since);
+    if (failures < maxFailures)
+        return;
+    SecurityLog::record(c, user.id, "2fa_locked", now, ip);
+    mailer_.secondStepLocked(user.email);
+}
+
 std::optional<std::int64_t> TwoFactorService::challengeUser(Connection& c, const std::string& token,
                                                             bool countAttempt) {
     const auto challenge = TwoFactorStore::challenge(c, Tokens::hash(token), clock_.now());
@@ -99,7 +125,7 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
     const bool remember = JsonBody::flag(body, "rememberDevice");
     const Device device{JsonBody::text(body, "deviceName").value_or(""),
                         JsonBody::text(body, "deviceType").value_or(""), ip};
-    enum class Outcome { NoChallenge, WrongCode, Ok };
+    enum class Outcome { NoChallenge, Locked, WrongCode, Ok };
     nlohmann::json answer;
     const auto outcome = db_.write([&](Connection& c) {
         const auto userId = challengeUser(c, token, true);
@@ -108,6 +134,8 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
         const auto user = UserStore::find(c, *userId);
         if (!user)
             return Outcome::NoChallenge;
+        if (locked(c, user->id))
+            return Outcome::Locked;
         const auto now = clock_.now();
         bool ok = false;
         if (method == "totp")
@@ -117,7 +145,7 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
         else if (method == "backup")
             ok = checkBackupCode(c, user->id, code);
         if (!ok) {
-            SecurityLog::record(c, user->id, "login_2fa_failed", now, ip, method);
+            recordFailure(c, *user, "login_2fa_failed", ip, method);
             return Outcome::WrongCode;
         }
         TwoFactorStore::closeChallenge(c, Tokens::hash(token));
@@ -136,6 +164,8 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
     });
     if (outcome == Outcome::NoChallenge)
         throw challengeGone();
+    if (outcome == Outcome::Locked)
+        throw secondStepLocked();
     if (outcome == Outcome::WrongCode)
         throw ApiError(401, "invalid_code", "Codul nu este corect sau a expirat.");
     return answer;
@@ -318,11 +348,16 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
         throw ApiError(400, "invalid_method", "Metoda trebuie să fie „email” sau „totp”.");
     const std::string code = codeOf(body);
     requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body, "password");
-    const bool ok = db_.write([&](Connection& c) {
+    enum class Outcome { Locked, WrongCode, Ok };
+    const auto outcome = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
+        if (locked(c, userId))
+            return Outcome::Locked;
         const auto kind = checkAnyCode(c, user, code);
-        if (!kind)
-            return false;
+        if (!kind) {
+            recordFailure(c, user, "2fa_code_failed", ip, "disable");
+            return Outcome::WrongCode;
+        }
         if (*kind == CodeKind::Backup)
             SecurityLog::record(c, userId, "backup_code_used", clock_.now(), ip);
         if (method == "email")
@@ -331,9 +366,11 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
             TwoFactorStore::disableTotp(c, userId);
         SecurityLog::record(c, userId, "2fa_disabled", clock_.now(), ip, method);
         afterMethodChange(c, userId);
-        return true;
+        return Outcome::Ok;
     });
-    if (!ok)
+    if (outcome == Outcome::Locked)
+        throw secondStepLocked();
+    if (outcome == Outcome::WrongCode)
         throw wrongCode();
 }
 
@@ -345,14 +382,22 @@ nlohmann::json TwoFactorService::regenerateBackupCodes(std::int64_t userId, cons
         throw ApiError(400, "two_factor_off", "Activează întâi verificarea în doi pași.");
     requirePassword(user, body, "password");
     std::vector<std::string> codes;
-    const bool ok = db_.write([&](Connection& c) {
-        if (!checkAnyCode(c, UserStore::get(c, userId), code))
-            return false;
+    enum class Outcome { Locked, WrongCode, Ok };
+    const auto outcome = db_.write([&](Connection& c) {
+        if (locked(c, userId))
+            return Outcome::Locked;
+        const auto current = UserStore::get(c, userId);
+        if (!checkAnyCode(c, current, code)) {
+            recordFailure(c, current, "2fa_code_failed", ip, "backup_codes");
+            return Outcome::WrongCode;
+        }
         codes = newBackupCodes(c, userId);
         SecurityLog::record(c, userId, "backup_codes_generated", clock_.now(), ip);
-        return true;
+        return Outcome::Ok;
     });
-    if (!ok)
+    if (outcome == Outcome::Locked)
+        throw secondStepLocked();
+    if (outcome == Outcome::WrongCode)
         throw wrongCode();
     return {{"backupCodes", codes}};
 }

@@ -22,6 +22,10 @@ public:
     static constexpr std::int64_t challengeTtl = 10 * 60;
     static constexpr std::int64_t emailCodeTtl = 10 * 60;
     static constexpr int maxAttempts = 5;
+    // Wrong codes of an account, over all challenges and code checks, that lock its second step.
+    static constexpr int maxFailures = 10;
+    static constexpr std::int64_t failureWindow = 15 * 60;
+    static constexpr std::int64_t lockSeconds = 15 * 60;
     static constexpr std::int64_t trustedDeviceTtl = 30 * 24 * 3600;
     static constexpr int backupCodeCount = 10;
 
@@ -49,6 +53,10 @@ public:
 private:
     enum class CodeKind { Totp, Email, Backup };
 
+    bool locked(Connection& c, std::int64_t userId);
+    // Logs a wrong code and locks the second step once there are too many.
+    void recordFailure(Connection& c, const UserRecord& user, std::string_view type, const std::string& ip,
+                       const std::string& details);
     std::optional<std::int64_t> challengeUser(Connection& c, const std::string& token, bool countAttempt);
     void issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose);
     bool checkEmailCode(Connection& c, std::int64_t userId, const std::string& purpose,

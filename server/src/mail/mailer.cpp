@@ -38,6 +38,14 @@ void Mailer::enableCode(std::string_view to, std::string_view code) {
                      std::string(code) + "\n\nCodul este valabil 10 minute." + notYou + signature);
 }
 
+void Mailer::secondStepLocked(std::string_view to) {
+    outbox_.send(to, "Verificarea în doi pași a fost blocată",
+                 "Bună,\n\nAu fost introduse prea multe coduri greșite la verificarea în doi pași a contului "
+                 "tău Velmora, așa că am blocat-o pentru 15 minute.\n\nDacă nu ai fost tu, cineva îți "
+                 "cunoaște parola: schimb-o cât mai repede." +
+                     signature);
+}
+
 void Mailer::confirmationCode(std::string_view to, std::string_view code) {
     outbox_.send(to, "Cod de confirmare Velmora",
                  "Bună,\n\nCodul de confirmare pentru schimbarea setărilor de securitate este:\n\n    " +

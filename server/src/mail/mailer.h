@@ -18,6 +18,7 @@ public:
     void signInCode(std::string_view to, std::string_view code);
     void enableCode(std::string_view to, std::string_view code);
     void confirmationCode(std::string_view to, std::string_view code);
+    void secondStepLocked(std::string_view to);
     void dailyReminder(std::string_view to, std::string_view category, std::int64_t answered,
                        std::int64_t target, bool simulationMissing);
 
