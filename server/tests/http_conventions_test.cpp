@@ -1,9 +1,16 @@
 #include "core/log.h"
 #include "test_server.h"
 
+#include <arpa/inet.h>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -119,4 +126,147 @@ TEST(HttpConventions, AStopAndRestartKeepsEverything) {
     EXPECT_EQ(t.get("/api/auth/me", tokens["accessToken"]).status, 200);
     EXPECT_EQ(t.post("/api/auth/refresh", {{"refreshToken", tokens["refreshToken"]}}).status, 200);
     EXPECT_EQ(t.get("/api/categories").body.size(), 3u);
+}
+
+namespace {
+
+// A plain TCP connection to the test server, for requests the HTTP client would never send.
+class RawConnection {
+public:
+    explicit RawConnection(const std::string& url) {
+        const int port = std::stoi(url.substr(url.rfind(':') + 1));
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(std::uint16_t(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+
+    bool connected() const { return connected_; }
+    // False once the server has closed its side.
+    bool write(const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const auto n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += std::size_t(n);
+        }
+        return true;
+    }
+    bool answerWaiting() {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+    // The status line and the JSON body of one answer.
+    std::pair<int, json> readAnswer() {
+        std::string text;
+        char buf[4096];
+        pollfd p{fd_, POLLIN, 0};
+        while (::poll(&p, 1, 5000) == 1) {
+            const auto n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            text.append(buf, std::size_t(n));
+            const auto headEnd = text.find("\r\n\r\n");
+            const auto lengthAt = text.find("Content-Length: ");
+            if (headEnd != std::string::npos && lengthAt != std::string::npos &&
+                text.size() >= headEnd + 4 + std::stoul(text.substr(lengthAt + 16)))
+                break;
+        }
+        if (text.size() < 12)
+            return {0, json::object()};
+        const auto body = text.substr(text.find("\r\n\r\n") + 4);
+        const auto parsed = json::parse(body, nullptr, false);
+        return {std::stoi(text.substr(9, 3)), parsed.is_object() ? parsed : json::object()};
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+struct FramingCase {
+    const char* name;
+    std::string head; // header lines after the request line, each ending in \r\n
+    std::string body;
+    int status;
+    const char* error;
+};
+
+void PrintTo(const FramingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string manyHeaders(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "X-Antet-" + std::to_string(i) + ": 1\r\n";
+    return lines;
+}
+
+class BodyFraming : public ::testing::TestWithParam<FramingCase> {};
+
+} // namespace
+
+TEST_P(BodyFraming, IsRefusedBeforeTheRoute) {
+    TestServer t;
+    RawConnection raw(t.server().url());
+    ASSERT_TRUE(raw.connected());
+    const auto& c = GetParam();
+    raw.write(
+        "POST /api/auth/forgot-password HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n" +
+        c.head + "\r\n" + c.body);
+    const auto [status, body] = raw.readAnswer();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(body.value("error", ""), c.error) << body;
+    EXPECT_FALSE(body.value("message", "").empty()) << body;
+    // No reset link went out for a request that was refused.
+    EXPECT_TRUE(t.outbox().empty());
+}
+
+const std::string forgotBody = R"({"email":"ana@example.test"})";
+const std::string chunkedForgot = "1c\r\n" + forgotBody + "\r\n0\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpConventions, BodyFraming,
+    ::testing::Values(
+        FramingCase{"Chunked", "Transfer-Encoding: chunked\r\n", chunkedForgot, 411, "length_required"},
+        FramingCase{"LengthAndChunked", "Content-Length: 28\r\nTransfer-Encoding: chunked\r\n", chunkedForgot,
+                    400, "bad_request"},
+        FramingCase{"TwoLengths", "Content-Length: 28\r\nContent-Length: 28\r\n", forgotBody, 400,
+                    "bad_request"},
+        FramingCase{"SignedLength", "Content-Length: +28\r\n", forgotBody, 400, "bad_request"},
+        FramingCase{"LengthWithText", "Content-Length: 28abc\r\n", forgotBody, 400, "bad_request"},
+        FramingCase{"TooManyHeaders", manyHeaders(100) + "Content-Length: 28\r\n", forgotBody, 431,
+                    "too_many_headers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpConventions, AHugeChunkedBodyIsAnsweredBeforeItIsSent) {
+    TestServer t;
+    RawConnection raw(t.server().url());
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.write("POST /api/auth/forgot-password HTTP/1.1\r\nHost: localhost\r\n"
+                          "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    // 64 MiB announced chunk by chunk; the answer must come while most of it is still unsent.
+    const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+    int sent = 0;
+    while (sent < 1024 && !raw.answerWaiting()) {
+        if (!raw.write(chunk))
+            break;
+        ++sent;
+        if (sent % 16 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(sent, 1024);
+    const auto [status, body] = raw.readAnswer();
+    EXPECT_EQ(status, 411);
+    EXPECT_EQ(body.value("error", ""), "length_required") << body;
+    // The rest of the body is not read: the server has hung up.
+    bool closed = false;
+    for (int i = 0; i < 256 && !closed; ++i)
+        closed = !raw.write(chunk);
+    EXPECT_TRUE(closed);
 }

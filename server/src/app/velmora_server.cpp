@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/system_clock.h"
+#include "http/framing_check.h"
 #include "store/content_loader.h"
 #include "store/database_error.h"
 
@@ -106,6 +107,13 @@ void VelmoraServer::configureHttp() {
     http_->set_read_timeout(10);
     http_->set_write_timeout(10);
     http_->set_payload_max_length(options_.maxBodyBytes);
+    // Runs before the body is read: the payload limit does not cover chunked bodies.
+    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        return FramingCheck::refuse(req, res) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Called once the answer is written.
+    http_->set_logger(&FramingCheck::afterAnswer);
     const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
         router_.dispatch(req, res);
     };
