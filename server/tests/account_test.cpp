@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace velmora::testing;
@@ -196,4 +198,28 @@ TEST(Account, AnAccountWithoutPasswordIsNeverAskedForOne) {
             .status,
         200);
     EXPECT_EQ(t.get("/api/auth/me", token).body["hasPassword"], true);
+}
+
+TEST(Account, TheDataFolderAndWhatItHoldsAreTheOwnersAlone) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "velmora-test-XXXXXX").string();
+    const fs::path base = ::mkdtemp(pattern.data());
+    {
+        TestServer t(base / "date");
+        t.registerUser("ana@example.test", false);
+        EXPECT_EQ(t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}}).status, 200);
+
+        const auto mode = [](const fs::path& p) { return int(fs::status(p).permissions() & fs::perms::all); };
+        EXPECT_EQ(mode(t.dataDir()), 0700);
+        EXPECT_EQ(mode(t.dataDir() / "outbox"), 0700);
+        for (const char* name : {"velmora.db", "velmora.db-wal"}) {
+            ASSERT_TRUE(fs::exists(t.dataDir() / name)) << name;
+            EXPECT_EQ(mode(t.dataDir() / name), 0600) << name;
+        }
+        const auto mails = t.outbox();
+        ASSERT_EQ(mails.size(), 2u);
+        for (const auto& mail : mails)
+            EXPECT_EQ(mode(mail), 0600) << mail;
+    }
+    fs::remove_all(base);
 }

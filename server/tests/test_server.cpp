@@ -20,6 +20,12 @@ TestServer::TestServer()
     start();
 }
 
+TestServer::TestServer(std::filesystem::path dataDir)
+    : dataDir_(std::move(dataDir))
+    , clock_(std::make_shared<ManualClock>(1'750'000'000)) {
+    start();
+}
+
 void TestServer::start() {
     ServerOptions options;
     options.dataDir = dataDir_;

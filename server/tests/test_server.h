@@ -25,6 +25,8 @@ public:
     static constexpr const char* password = "parola-buna-123";
 
     TestServer();
+    // A server that creates its data folder itself at that (absent) path.
+    explicit TestServer(std::filesystem::path dataDir);
     ~TestServer();
 
     ManualClock& clock() { return *clock_; }

@@ -20,7 +20,9 @@ namespace {
 
 void prepareDataDir(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    // The folder holds the accounts and the outbox's live links: nobody else may read it.
+    if (fs::create_directories(dir, ec))
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (ec || !fs::is_directory(dir))
         throw std::runtime_error("Nu pot folosi dosarul de date " + dir.string() + ": " +
                                  (ec ? ec.message() : "nu este un dosar"));

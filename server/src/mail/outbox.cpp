@@ -47,7 +47,10 @@ std::string crlfLines(std::string_view body) {
 Outbox::Outbox(std::filesystem::path folder, std::shared_ptr<const Clock> clock)
     : folder_(std::move(folder))
     , clock_(std::move(clock)) {
-    std::filesystem::create_directories(folder_);
+    // Messages carry live links and codes, for the owner's eyes only.
+    if (std::filesystem::create_directories(folder_))
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
 }
 
 std::filesystem::path Outbox::send(std::string_view to, std::string_view subject, std::string_view body) {
@@ -72,6 +75,9 @@ std::filesystem::path Outbox::send(std::string_view to, std::string_view subject
     const auto partial = folder_ / (id + ".eml.part");
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        std::filesystem::permissions(partial,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace);
         out << message;
         if (!out.flush())
             throw std::runtime_error("cannot write to the outbox");
