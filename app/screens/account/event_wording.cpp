@@ -17,6 +17,8 @@ QString eventTitle(const QString& type) {
         {QStringLiteral("password_reset"), QStringLiteral("Parolă resetată")},
         {QStringLiteral("2fa_enabled"), QStringLiteral("Doi pași activat")},
         {QStringLiteral("2fa_disabled"), QStringLiteral("Doi pași dezactivat")},
+        {QStringLiteral("2fa_code_failed"), QStringLiteral("Cod greșit la verificarea în doi pași")},
+        {QStringLiteral("2fa_locked"), QStringLiteral("Al doilea pas blocat temporar")},
         {QStringLiteral("backup_codes_generated"), QStringLiteral("Coduri de rezervă noi")},
         {QStringLiteral("backup_code_used"), QStringLiteral("Cod de rezervă folosit")},
         {QStringLiteral("logout"), QStringLiteral("Delogare")},
@@ -39,6 +41,11 @@ QString methodName(const QString& method) {
         return QStringLiteral("cod pe email");
     if (method == QLatin1String("all"))
         return QStringLiteral("toate metodele");
+    // Where a wrong code was typed outside the sign-in.
+    if (method == QLatin1String("backup_codes"))
+        return QStringLiteral("coduri de rezervă noi");
+    if (method == QLatin1String("disable"))
+        return QStringLiteral("dezactivare");
     return method;
 }
 

@@ -560,6 +560,15 @@ private Q_SLOTS:
         QTest::newRow("2fa, other method")
             << event("2fa_disabled", QStringLiteral("sms")) << "Doi pași dezactivat"
             << "10.0.0.7 · sms";
+        QTest::newRow("wrong code, backup codes") << event("2fa_code_failed", QStringLiteral("backup_codes"))
+                                                  << "Cod greșit la verificarea în doi pași"
+                                                  << "10.0.0.7 · coduri de rezervă noi";
+        QTest::newRow("wrong code, disabling")
+            << event("2fa_code_failed", QStringLiteral("disable")) << "Cod greșit la verificarea în doi pași"
+            << "10.0.0.7 · dezactivare";
+        QTest::newRow("second step locked")
+            << event("2fa_locked", QJsonValue()) << "Al doilea pas blocat temporar"
+            << " · 10.0.0.7";
         QTest::newRow("login with details")
             << event("login_ok", QStringLiteral("totp")) << "Autentificare reușită"
             << " · 10.0.0.7";
