@@ -7,6 +7,7 @@
 #include "components/common/content_page.h"
 #include "components/common/loader.h"
 #include "components/design/antet_pagina.h"
+#include "components/design/click_through_labels.h"
 #include "components/design/icon.h"
 #include "components/design/section_title.h"
 #include "components/procente/inel_procent.h"
@@ -228,8 +229,7 @@ QWidget* ResultScreen::recommendationCard(const Recommendation& recommendation, 
             iconLabel(QStringLiteral("chevron_right"), palette().color(QPalette::WindowText), card), 0,
             Qt::AlignVCenter);
         // The whole card is the click target; its texts must not take the press for a selection.
-        for (QLabel* label : card->findChildren<QLabel*>())
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        passLabelClicksTo(card);
     }
     return card;
 }
