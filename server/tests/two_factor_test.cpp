@@ -358,3 +358,36 @@ TEST(TwoFactor, WrongCodesAcrossChallengesLockTheSecondStepForAQuarterHour) {
     const auto done = secondStep(t, t.login(a.email), "totp", currentCode(t, a));
     EXPECT_TRUE(done.contains("accessToken")) << done;
 }
+
+TEST(TwoFactor, ReplacingTheAuthenticatorNeedsPasswordAndACode) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    const std::string oldSecret = a.secret;
+
+    // A stolen access token alone must not swap the secret for one the owner does not have.
+    const auto bare = t.post("/api/auth/2fa/totp/setup", json::object(), a.token);
+    EXPECT_EQ(bare.status, 403) << bare.raw;
+    EXPECT_EQ(bare.body.value("secret", ""), "");
+    const auto noCode = t.post("/api/auth/2fa/totp/setup", {{"password", TestServer::password}}, a.token);
+    EXPECT_EQ(noCode.status, 400) << noCode.raw;
+    EXPECT_EQ(noCode.body.value("error", ""), "invalid_code");
+    EXPECT_EQ(t.post("/api/auth/2fa/totp/confirm", {{"code", currentCode(t, a)}}, a.token).status, 400);
+
+    const auto setup = t.post("/api/auth/2fa/totp/setup",
+                              {{"password", TestServer::password}, {"code", currentCode(t, a)}}, a.token);
+    ASSERT_EQ(setup.status, 200) << setup.raw;
+    a.secret = *Base32::decode(setup.body["secret"].get<std::string>());
+    t.clock().advance(30);
+    ASSERT_EQ(t.post("/api/auth/2fa/totp/confirm", {{"code", currentCode(t, a)}}, a.token).status, 200);
+    t.clock().advance(30);
+    EXPECT_EQ(secondStep(t, t.login(a.email), "totp", Totp::code(oldSecret, Totp::stepAt(t.clock().now())))
+                  .value("error", ""),
+              "invalid_code");
+    EXPECT_TRUE(secondStep(t, t.login(a.email), "totp", currentCode(t, a)).contains("accessToken"));
+
+    const auto events = t.get("/api/auth/security-events", a.token).body;
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const json& e) {
+        return e["type"] == "2fa_code_failed" && e.value("details", "") == "totp_setup";
+    }));
+}

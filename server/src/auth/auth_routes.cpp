@@ -108,7 +108,8 @@ void AuthRoutes::installTwoFactor(Router& r) {
         Router::sendJson(res, twoFactor_.enableEmail(w.userId, req.body(), req.ip()));
     });
     r.post("/api/auth/2fa/totp/setup", [this](const RouteRequest& req, httplib::Response& res) {
-        Router::sendJson(res, twoFactor_.setupTotp(who(req).userId));
+        const auto w = who(req);
+        Router::sendJson(res, twoFactor_.setupTotp(w.userId, req.body(), req.ip()));
     });
     r.post("/api/auth/2fa/totp/confirm", [this](const RouteRequest& req, httplib::Response& res) {
         const auto w = who(req);

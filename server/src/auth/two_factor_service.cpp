@@ -309,15 +309,45 @@ nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann
     return answer;
 }
 
-nlohmann::json TwoFactorService::setupTotp(std::int64_t userId) {
+nlohmann::json TwoFactorService::setupTotp(std::int64_t userId, const nlohmann::json& body,
+                                           const std::string& ip) {
+    // Replacing a working authenticator takes the same proof as turning it off, or a stolen
+    // access token could lock the owner out.
+    const auto before = db_.read([&](Connection& c) { return UserStore::get(c, userId); });
+    const bool replacing = before.totpEnabled;
+    if (replacing)
+        requirePassword(before, body, "password");
+    const std::string code = codeOf(body);
     std::string secret(20, '\0');
     randombytes_buf(secret.data(), secret.size());
     const std::string encoded = Base32::encode(secret);
-    const auto email = db_.write([&](Connection& c) {
+    enum class Outcome { PasswordUnchecked, Locked, WrongCode, Ok };
+    std::string email;
+    const auto outcome = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
+        if (user.totpEnabled) {
+            if (!replacing)
+                return Outcome::PasswordUnchecked;
+            if (locked(c, userId))
+                return Outcome::Locked;
+            const auto kind = checkAnyCode(c, user, code);
+            if (!kind) {
+                recordFailure(c, user, "2fa_code_failed", ip, "totp_setup");
+                return Outcome::WrongCode;
+            }
+            if (*kind == CodeKind::Backup)
+                SecurityLog::record(c, userId, "backup_code_used", clock_.now(), ip);
+        }
         TwoFactorStore::setPendingTotp(c, userId, key_.seal(secret));
-        return user.email;
+        email = user.email;
+        return Outcome::Ok;
     });
+    if (outcome == Outcome::PasswordUnchecked)
+        throw ApiError(403, "wrong_password", "Parola actuală nu este corectă.");
+    if (outcome == Outcome::Locked)
+        throw secondStepLocked();
+    if (outcome == Outcome::WrongCode)
+        throw wrongCode();
     return {{"otpauthUri", Totp::uri("Velmora", email, encoded)}, {"secret", encoded}};
 }
 

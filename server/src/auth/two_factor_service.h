@@ -40,7 +40,8 @@ public:
     void resendSignInCode(const nlohmann::json& body);
 
     nlohmann::json enableEmail(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
-    nlohmann::json setupTotp(std::int64_t userId);
+    // While the authenticator is on, a new secret needs the password and a current code.
+    nlohmann::json setupTotp(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     nlohmann::json confirmTotp(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     void disable(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     nlohmann::json regenerateBackupCodes(std::int64_t userId, const nlohmann::json& body,
