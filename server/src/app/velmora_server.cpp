@@ -46,6 +46,11 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     }
     if (ContentLoader::loadIfEmpty(ctx_->db, options_.contentDir))
         Log::info("content bank loaded from " + options_.contentDir.string());
+    try {
+        legislation_ = LegislationStore::load(options_.contentDir);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Textele legilor nu pot fi citite: ") + e.what());
+    }
     auto& db = ctx_->db;
     sessions_ = std::make_unique<SessionService>(db, *clock);
     twoFactor_ =
@@ -59,6 +64,7 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     training_ = std::make_unique<TrainingService>(db, *clock);
     videos_ = std::make_unique<VideoService>(db, *clock);
     progress_ = std::make_unique<ProgressService>(db, *clock);
+    legislationService_ = std::make_unique<LegislationService>(db, legislation_);
     reminders_ = std::make_unique<ReminderJob>(db, *clock, ctx_->mailer, *progress_);
     authRoutes_ = std::make_unique<AuthRoutes>(*sessions_, *accounts_, *twoFactor_);
     catalogRoutes_ = std::make_unique<CatalogRoutes>(*catalog_);
@@ -67,6 +73,7 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     learningRoutes_ = std::make_unique<LearningRoutes>(*sessions_, *learning_, *training_);
     videoRoutes_ = std::make_unique<VideoRoutes>(*sessions_, *videos_);
     progressRoutes_ = std::make_unique<ProgressRoutes>(*sessions_, *progress_);
+    legislationRoutes_ = std::make_unique<LegislationRoutes>(*sessions_, *legislationService_);
     pageRoutes_ = std::make_unique<PageRoutes>(*accounts_, options_.contentDir);
     catalogRoutes_->install(router_);
     authRoutes_->install(router_);
@@ -75,6 +82,7 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     learningRoutes_->install(router_);
     videoRoutes_->install(router_);
     progressRoutes_->install(router_);
+    legislationRoutes_->install(router_);
     pageRoutes_->install(router_);
     configureHttp();
 }

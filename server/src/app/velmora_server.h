@@ -18,6 +18,9 @@
 #include "learning/training_service.h"
 #include "learning/video_routes.h"
 #include "learning/video_service.h"
+#include "legislation/legislation_routes.h"
+#include "legislation/legislation_service.h"
+#include "legislation/legislation_store.h"
 #include "progress/progress_routes.h"
 #include "progress/progress_service.h"
 #include "progress/reminder_job.h"
@@ -62,6 +65,8 @@ private:
     std::unique_ptr<TrainingService> training_;
     std::unique_ptr<VideoService> videos_;
     std::unique_ptr<ProgressService> progress_;
+    LegislationStore legislation_;
+    std::unique_ptr<LegislationService> legislationService_;
     std::unique_ptr<ReminderJob> reminders_;
     std::unique_ptr<AuthRoutes> authRoutes_;
     std::unique_ptr<CatalogRoutes> catalogRoutes_;
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<LearningRoutes> learningRoutes_;
     std::unique_ptr<VideoRoutes> videoRoutes_;
     std::unique_ptr<ProgressRoutes> progressRoutes_;
+    std::unique_ptr<LegislationRoutes> legislationRoutes_;
     std::unique_ptr<PageRoutes> pageRoutes_;
     Router router_;
     std::unique_ptr<httplib::Server> http_;
