@@ -1,6 +1,9 @@
 #include "test_server.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
 
 using namespace velmora::testing;
 using nlohmann::json;
@@ -12,6 +15,15 @@ bool hasEvent(const json& events, const std::string& type) {
         if (e["type"] == type)
             return true;
     return false;
+}
+
+std::int64_t eventCount(TestServer& t, const std::string& type) {
+    return t.count("security_events WHERE type = '" + type + "'");
+}
+
+int portOf(TestServer& t) {
+    const std::string url = t.server().url();
+    return std::stoi(url.substr(url.rfind(':') + 1));
 }
 
 } // namespace
@@ -161,6 +173,47 @@ TEST(Sessions, RepeatedWrongPasswordsLockTheAccountForAWhile) {
     for (int i = 0; i < 4; ++i)
         t.post("/api/auth/login", {{"email", "ana@example.test"}, {"password", "gresita-1234"}});
     EXPECT_TRUE(t.login("ana@example.test").contains("accessToken"));
+}
+
+TEST(Sessions, AParallelBurstOfWrongPasswordsChecksOnlyTheAllowedNumber) {
+    TestServer t;
+    t.registerUser("ana@example.test");
+    const int port = portOf(t);
+    // Fewer connections than the server has workers, each opened ahead, so the guesses truly overlap.
+    constexpr int connections = 15, guessesEach = 3;
+    std::atomic<int> ready{0}, refused{0}, locked{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < connections; ++i) {
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_read_timeout(30);
+            EXPECT_TRUE(client.Get("/api/categories"));
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            const json body = {{"email", "ana@example.test"}, {"password", "gresita-1234"}};
+            for (int g = 0; g < guessesEach; ++g) {
+                const auto res = client.Post("/api/auth/login", body.dump(), "application/json");
+                ASSERT_TRUE(res) << httplib::to_string(res.error());
+                refused += res->status == 401;
+                locked += res->status == 423;
+            }
+        });
+        while (ready <= i)
+            std::this_thread::yield();
+    }
+    go = true;
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(eventCount(t, "login_failed"), 5);
+    EXPECT_EQ(eventCount(t, "account_locked"), 1);
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(locked, connections * guessesEach - 4);
+    EXPECT_EQ(
+        t.post("/api/auth/login", {{"email", "ana@example.test"}, {"password", TestServer::password}}).status,
+        423);
 }
 
 TEST(Sessions, RegistrationRules) {

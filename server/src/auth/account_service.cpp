@@ -75,7 +75,8 @@ AccountService::AccountService(Database& db, const Clock& clock, const PasswordH
     , mailer_(mailer)
     , publicUrl_(publicUrl)
     , sessions_(sessions)
-    , twoFactor_(twoFactor) {}
+    , twoFactor_(twoFactor)
+    , throttle_(maxFailedLogins, lockSeconds) {}
 
 void AccountService::checkPasswordRule(const std::string& password) {
     if (password.size() < minPasswordLength)
@@ -110,43 +111,44 @@ nlohmann::json AccountService::login(const nlohmann::json& body, const std::stri
     const std::string password = JsonBody::text(body, "password").value_or("");
     const auto user = db_.read([&](Connection& c) { return UserStore::findByEmail(c, email); });
     const auto now = clock_.now();
-    if (!user || !user->hasPassword()) {
-        hasher_.burn(password);
-        throw badCredentials();
-    }
-    if (user->lockedUntil && *user->lockedUntil > now)
+    // The lock is kept in the database too, so that it outlives a restart.
+    if (user && user->lockedUntil && *user->lockedUntil > now)
         throw locked();
+    auto guess = throttle_.admit(email, now);
+    if (!guess)
+        throw locked();
+    const bool known = user && user->hasPassword();
     // Verified outside the write lock: Argon2id takes a while.
-    const bool passwordOk = hasher_.verify(*user->passwordHash, password);
-    enum class Outcome { Wrong, NowLocked, Ok };
-    nlohmann::json answer;
-    const auto outcome = db_.write([&](Connection& c) {
-        if (!passwordOk) {
-            const auto failures = UserStore::countFailedLogin(c, user->id);
-            SecurityLog::record(c, user->id, "login_failed", now, ip);
-            if (failures < maxFailedLogins)
-                return Outcome::Wrong;
-            UserStore::lock(c, user->id, now + lockSeconds);
-            SecurityLog::record(c, user->id, "account_locked", now, ip);
-            return Outcome::NowLocked;
-        }
+    bool passwordOk = false;
+    if (known)
+        passwordOk = hasher_.verify(*user->passwordHash, password);
+    else
+        hasher_.burn(password);
+    if (!passwordOk) {
+        const bool nowLocked = guess->fail(now);
+        if (known)
+            db_.write([&](Connection& c) {
+                SecurityLog::record(c, user->id, "login_failed", now, ip);
+                if (!nowLocked)
+                    return;
+                UserStore::lock(c, user->id, now + lockSeconds);
+                SecurityLog::record(c, user->id, "account_locked", now, ip);
+            });
+        throw nowLocked ? locked() : badCredentials();
+    }
+    if (!guess->succeed(now))
+        throw locked();
+    return db_.write([&](Connection& c) {
         UserStore::clearFailedLogins(c, user->id);
         const auto fresh = UserStore::get(c, user->id);
         if (fresh.twoFactorOn() &&
-            !twoFactor_.trustedDevice(c, user->id, JsonBody::text(body, "trustedDeviceToken").value_or(""))) {
-            answer = twoFactor_.challenge(c, fresh);
-            return Outcome::Ok;
-        }
+            !twoFactor_.trustedDevice(c, user->id, JsonBody::text(body, "trustedDeviceToken").value_or("")))
+            return twoFactor_.challenge(c, fresh);
         SecurityLog::record(c, user->id, "login_ok", now, ip);
-        answer = sessions_.open(c, user->id, deviceOf(body, ip));
+        auto answer = sessions_.open(c, user->id, deviceOf(body, ip));
         answer["twoFactorRequired"] = false;
-        return Outcome::Ok;
+        return answer;
     });
-    if (outcome == Outcome::Wrong)
-        throw badCredentials();
-    if (outcome == Outcome::NowLocked)
-        throw locked();
-    return answer;
 }
 
 nlohmann::json AccountService::account(std::int64_t userId) {
@@ -285,6 +287,7 @@ std::string AccountService::resetPassword(const std::string& token, const std::s
         if (!userId)
             return false;
         UserStore::resetPassword(c, *userId, hash);
+        throttle_.clear(UserStore::get(c, *userId).email);
         sessions_.revokeAll(c, *userId);
         SecurityLog::record(c, *userId, "password_reset", clock_.now(), ip);
         return true;

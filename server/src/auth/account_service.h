@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/login_throttle.h"
 #include "auth/password_hasher.h"
 #include "auth/server_key.h"
 #include "auth/session_service.h"
@@ -72,6 +73,7 @@ private:
     const std::string& publicUrl_;
     SessionService& sessions_;
     TwoFactorService& twoFactor_;
+    LoginThrottle throttle_;
 };
 
 } // namespace velmora

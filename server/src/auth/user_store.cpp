@@ -95,16 +95,6 @@ void UserStore::rename(Connection& c, std::int64_t userId, const std::optional<s
     c.prepare("UPDATE users SET display_name = ? WHERE id = ?").with(name, userId).run();
 }
 
-std::int64_t UserStore::countFailedLogin(Connection& c, std::int64_t userId) {
-    auto& s = c.prepare("UPDATE users SET failed_logins = failed_logins + 1 WHERE id = ? "
-                        "RETURNING failed_logins");
-    s.with(userId);
-    s.step();
-    const auto failures = s.integer(0);
-    s.reset();
-    return failures;
-}
-
 void UserStore::lock(Connection& c, std::int64_t userId, std::int64_t until) {
     c.prepare("UPDATE users SET failed_logins = 0, locked_until = ? WHERE id = ?").with(until, userId).run();
 }

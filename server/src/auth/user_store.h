@@ -37,8 +37,6 @@ public:
     static void remove(Connection& c, std::int64_t userId);
     static void rename(Connection& c, std::int64_t userId, const std::optional<std::string>& name);
 
-    // Answers the failed sign-ins in a row, this one included.
-    static std::int64_t countFailedLogin(Connection& c, std::int64_t userId);
     // Locks the account until the given time and starts the count of failures again.
     static void lock(Connection& c, std::int64_t userId, std::int64_t until);
     static void clearFailedLogins(Connection& c, std::int64_t userId);
