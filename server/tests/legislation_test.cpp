@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -152,5 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
             "chapter slug a repeated"},
         std::pair{R"({"slug": "a", "eticheta": "I", "titlu": "A", "blocuri": [{"t": "alin", "nr": "1."}]})",
                   "block without text"}));
+
+// The shipped texts load, and their question sets name chapters of the shipped bank.
+TEST(DemoLegislation, LoadsAndNamesOnlyChaptersOfTheBank) {
+    const fs::path dir = VELMORA_DEMO_CONTENT_DIR;
+    const auto store = LegislationStore::load(dir);
+    std::set<std::int64_t> bank;
+    for (const auto& chapter : json::parse(std::ifstream(dir / "chapters.json")))
+        bank.insert(chapter.at("id").get<std::int64_t>());
+    std::vector<std::pair<std::string, std::vector<std::int64_t>>> sets;
+    for (const auto& law : store.laws())
+        for (const auto& chapter : law.chapters)
+            sets.emplace_back(law.code + "/" + chapter.slug, chapter.examChapters);
+    for (const auto& page : store.pages())
+        sets.emplace_back(page.code, page.examChapters);
+    ASSERT_NE(store.law("oug-195-2002"), nullptr);
+    for (const auto& [where, ids] : sets)
+        for (const auto id : ids)
+            EXPECT_TRUE(bank.contains(id)) << where << " names chapter " << id;
+}
 
 } // namespace
