@@ -3,6 +3,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <mutex>
 #include <thread>
 
 using namespace velmora::testing;
@@ -40,7 +41,8 @@ TEST(Sessions, RefreshRotatesAndAReusedTokenEndsTheWholeFamily) {
     EXPECT_NE(r1, r2);
     EXPECT_EQ(t.get("/api/auth/me", a2).status, 200);
 
-    // The old token comes back: refused, and the current one of the same session dies with it.
+    // The old token comes back later: refused, and the current one of the same session dies with it.
+    t.clock().advance(60);
     const auto reuse = t.post("/api/auth/refresh", {{"refreshToken", r1}});
     EXPECT_EQ(reuse.status, 401);
     EXPECT_EQ(reuse.body["error"], "invalid_refresh_token");
@@ -50,6 +52,74 @@ TEST(Sessions, RefreshRotatesAndAReusedTokenEndsTheWholeFamily) {
     const auto again = t.login("ana@example.test");
     EXPECT_TRUE(
         hasEvent(t.get("/api/auth/security-events", again["accessToken"]).body, "refresh_token_reuse"));
+}
+
+// A rotated refresh token sent once more: how long after its rotation, whether the token that
+// replaced it was rotated in turn, and whether the session ends for it.
+struct RepeatCase {
+    const char* name;
+    std::int64_t secondsLater;
+    bool rotatedAgain;
+    bool endsSession;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefreshRepeatTest : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RefreshRepeatTest, ADuplicateOfTheJustRotatedTokenIsRefusedWithoutEndingTheSession) {
+    const auto& c = GetParam();
+    TestServer t;
+    const std::string r1 = t.registerUser("ana@example.test")["refreshToken"];
+    auto latest = t.post("/api/auth/refresh", {{"refreshToken", r1}}).body;
+    ASSERT_TRUE(latest.contains("refreshToken")) << latest;
+    if (c.rotatedAgain) {
+        latest = t.post("/api/auth/refresh", {{"refreshToken", latest["refreshToken"]}}).body;
+        ASSERT_TRUE(latest.contains("refreshToken")) << latest;
+    }
+    t.clock().advance(c.secondsLater);
+
+    EXPECT_EQ(t.post("/api/auth/refresh", {{"refreshToken", r1}}).status, 401);
+    EXPECT_EQ(t.get("/api/auth/me", latest["accessToken"]).status, c.endsSession ? 401 : 200);
+    const auto next = t.post("/api/auth/refresh", {{"refreshToken", latest["refreshToken"]}});
+    EXPECT_EQ(next.status, c.endsSession ? 401 : 200) << next.raw;
+    EXPECT_EQ(eventCount(t, "refresh_token_reuse"), c.endsSession ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, RefreshRepeatTest,
+                         ::testing::Values(RepeatCase{"AtOnce", 0, false, false},
+                                           RepeatCase{"WithinTenSeconds", 10, false, false},
+                                           RepeatCase{"AfterTenSeconds", 11, false, true},
+                                           RepeatCase{"AfterTheNextRotation", 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sessions, FiftyParallelRefreshesOfOneTokenLeaveTheSessionAlive) {
+    TestServer t;
+    const std::string r1 = t.registerUser("ana@example.test")["refreshToken"];
+    const int port = portOf(t);
+    std::atomic<int> issued{0};
+    std::mutex mutex;
+    std::string winner;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 50; ++i)
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(30);
+            const auto res =
+                client.Post("/api/auth/refresh", json{{"refreshToken", r1}}.dump(), "application/json");
+            if (res && res->status == 200) {
+                ++issued;
+                const std::lock_guard lock(mutex);
+                winner = json::parse(res->body)["refreshToken"];
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(issued, 1);
+    EXPECT_EQ(t.post("/api/auth/refresh", {{"refreshToken", winner}}).status, 200);
+    EXPECT_EQ(eventCount(t, "refresh_token_reuse"), 0);
 }
 
 TEST(Sessions, RefreshRefusesUnknownAndMissingTokens) {

@@ -50,6 +50,10 @@ nlohmann::json SessionService::refresh(const std::string& refreshToken, const st
         const auto token = SessionStore::refreshToken(c, Tokens::hash(refreshToken));
         if (!token || token->revoked)
             return Outcome::Refused;
+        // Parallel refreshes of one token are a client's retries, not a stolen copy: refuse the
+        // late ones and keep the session.
+        if (token->used && SessionStore::justRotated(c, Tokens::hash(refreshToken), now - duplicateWindow))
+            return Outcome::Refused;
         if (token->used) {
             // An old token came back: someone holds a copy. End the whole family.
             revoke(c, token->userId, token->sessionId);

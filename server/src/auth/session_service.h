@@ -28,6 +28,8 @@ class SessionService {
 public:
     static constexpr std::int64_t accessTtl = 15 * 60;
     static constexpr std::int64_t refreshTtl = 30 * 24 * 3600;
+    // How long a repeat of the token just rotated counts as a duplicate rather than a reuse.
+    static constexpr std::int64_t duplicateWindow = 10;
 
     SessionService(Database& db, const Clock& clock);
 

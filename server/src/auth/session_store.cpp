@@ -43,6 +43,19 @@ void SessionStore::markUsed(Connection& c, const std::string& refreshHash, std::
     c.prepare("UPDATE refresh_tokens SET used_at = ? WHERE token_hash = ?").with(now, refreshHash).run();
 }
 
+bool SessionStore::justRotated(Connection& c, const std::string& refreshHash, std::int64_t since) {
+    // Tokens of a session are added in order, so the one after it by rowid replaced it.
+    auto& s =
+        c.prepare("SELECT COUNT(*), COALESCE(SUM(later.used_at IS NOT NULL), 0) FROM refresh_tokens r "
+                  "JOIN refresh_tokens later ON later.session_id = r.session_id AND later.rowid > r.rowid "
+                  "WHERE r.token_hash = ? AND r.used_at >= ?");
+    s.with(refreshHash, since);
+    s.step();
+    const bool rotated = s.integer(0) == 1 && s.integer(1) == 0;
+    s.reset();
+    return rotated;
+}
+
 void SessionStore::touch(Connection& c, std::int64_t sessionId, std::int64_t now,
                          const std::optional<std::string>& ip) {
     c.prepare("UPDATE sessions SET last_used_at = ?, ip = ? WHERE id = ?").with(now, ip, sessionId).run();

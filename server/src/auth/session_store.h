@@ -46,6 +46,8 @@ public:
                           std::int64_t refreshExpiresAt, std::int64_t now);
     static std::optional<RefreshRecord> refreshToken(Connection& c, const std::string& refreshHash);
     static void markUsed(Connection& c, const std::string& refreshHash, std::int64_t now);
+    // True when the used token was rotated at or after `since` and the one that replaced it is unused.
+    static bool justRotated(Connection& c, const std::string& refreshHash, std::int64_t since);
     static void touch(Connection& c, std::int64_t sessionId, std::int64_t now,
                       const std::optional<std::string>& ip);
     // The live session of a refresh token, used or not.
