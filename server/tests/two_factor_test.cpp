@@ -3,6 +3,7 @@
 #include "test_server.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <thread>
@@ -391,3 +392,71 @@ TEST(TwoFactor, ReplacingTheAuthenticatorNeedsPasswordAndACode) {
         return e["type"] == "2fa_code_failed" && e.value("details", "") == "totp_setup";
     }));
 }
+
+// What ends every session of an account, and so its trusted devices too; the password afterwards.
+struct EndEverywhereCase {
+    const char* name;
+    std::function<void(TestServer&, const Account&)> act;
+    std::string passwordAfter;
+};
+
+void PrintTo(const EndEverywhereCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrustedDeviceEndTest : public ::testing::TestWithParam<EndEverywhereCase> {};
+
+TEST_P(TrustedDeviceEndTest, TrustedDevicesAreListedAndEndWithTheSessions) {
+    const auto& c = GetParam();
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    const auto done = secondStep(t, t.login(a.email), "totp", currentCode(t, a), true);
+    const std::string device = done["trustedDeviceToken"];
+    const auto listed = t.get("/api/auth/sessions", a.token).body.value("trustedDevices", json::array());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_TRUE(listed[0].contains("expiresAt"));
+
+    c.act(t, a);
+
+    const auto withDevice =
+        t.post("/api/auth/login",
+               {{"email", a.email}, {"password", c.passwordAfter}, {"trustedDeviceToken", device}})
+            .body;
+    EXPECT_EQ(withDevice.value("twoFactorRequired", false), true) << withDevice;
+    t.clock().advance(30);
+    const auto fresh = secondStep(t, t.login(a.email, c.passwordAfter), "totp", currentCode(t, a));
+    ASSERT_TRUE(fresh.contains("accessToken")) << fresh;
+    EXPECT_EQ(t.get("/api/auth/sessions", fresh["accessToken"]).body.value("trustedDevices", json()),
+              json::array());
+}
+
+void resetPassword(TestServer& t, const Account& a) {
+    ASSERT_EQ(t.post("/api/auth/forgot-password", {{"email", a.email}}).status, 200);
+    const auto link = TestServer::linkIn(t.lastMailTo(a.email), "/reset-password?token=");
+    const auto reply = t.send("POST", "/reset-password",
+                              "token=" + link.substr(link.find('=') + 1) + "&password=parola-noua-123", "",
+                              "application/x-www-form-urlencoded");
+    ASSERT_EQ(reply.status, 200) << reply.raw;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TrustedDeviceEndTest,
+    ::testing::Values(
+        EndEverywhereCase{"SignOutEverywhere",
+                          [](TestServer& t, const Account& a) {
+                              ASSERT_EQ(t.post("/api/auth/logout-all", json::object(), a.token).status, 200);
+                          },
+                          TestServer::password},
+        EndEverywhereCase{"PasswordChange",
+                          [](TestServer& t, const Account& a) {
+                              ASSERT_EQ(t.post("/api/auth/change-password",
+                                               {{"oldPassword", TestServer::password},
+                                                {"newPassword", "parola-noua-123"}},
+                                               a.token)
+                                            .status,
+                                        200);
+                          },
+                          "parola-noua-123"},
+        EndEverywhereCase{"PasswordReset", resetPassword, "parola-noua-123"}),
+    [](const auto& info) { return std::string(info.param.name); });

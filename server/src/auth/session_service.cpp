@@ -2,6 +2,7 @@
 
 #include "auth/security_log.h"
 #include "auth/session_store.h"
+#include "auth/two_factor_store.h"
 #include "core/api_error.h"
 #include "core/iso_time.h"
 #include "core/tokens.h"
@@ -97,6 +98,8 @@ AuthContext SessionService::authenticate(const std::string& accessToken) {
 
 void SessionService::revokeAll(Connection& c, std::int64_t userId, std::optional<std::int64_t> except) {
     SessionStore::revokeAll(c, userId, except.value_or(0), clock_.now());
+    // A device trusted to skip the second step would otherwise outlive the sessions it vouched for.
+    TwoFactorStore::forgetTrustedDevices(c, userId);
 }
 
 bool SessionService::revoke(Connection& c, std::int64_t userId, std::int64_t sessionId) {
@@ -104,7 +107,10 @@ bool SessionService::revoke(Connection& c, std::int64_t userId, std::int64_t ses
 }
 
 nlohmann::json SessionService::list(std::int64_t userId, std::int64_t currentSession) {
-    const auto records = db_.read([&](Connection& c) { return SessionStore::list(c, userId, clock_.now()); });
+    const auto now = clock_.now();
+    const auto [records, devices] = db_.read([&](Connection& c) {
+        return std::pair(SessionStore::list(c, userId, now), TwoFactorStore::trustedDevices(c, userId, now));
+    });
     auto sessions = nlohmann::json::array();
     for (const auto& s : records) {
         nlohmann::json item = {{"id", s.id},
@@ -116,7 +122,12 @@ nlohmann::json SessionService::list(std::int64_t userId, std::int64_t currentSes
             item["ip"] = *s.ip;
         sessions.push_back(std::move(item));
     }
-    return {{"sessions", sessions}, {"current", currentSession}};
+    auto trusted = nlohmann::json::array();
+    for (const auto& d : devices)
+        trusted.push_back({{"id", d.id},
+                           {"createdAt", IsoTime::format(d.createdAt)},
+                           {"expiresAt", IsoTime::format(d.expiresAt)}});
+    return {{"sessions", sessions}, {"current", currentSession}, {"trustedDevices", trusted}};
 }
 
 } // namespace velmora

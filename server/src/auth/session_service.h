@@ -40,9 +40,11 @@ public:
     // 401 unless the token belongs to a live session.
     AuthContext authenticate(const std::string& accessToken);
 
+    // Also forgets the account's trusted devices.
     void revokeAll(Connection& c, std::int64_t userId, std::optional<std::int64_t> except = std::nullopt);
     // False when the session is not one of the user's live sessions.
     bool revoke(Connection& c, std::int64_t userId, std::int64_t sessionId);
+    // The live sessions and the trusted devices.
     nlohmann::json list(std::int64_t userId, std::int64_t currentSession);
 
 private:

@@ -104,9 +104,24 @@ void TwoFactorStore::trust(Connection& c, const std::string& tokenHash, std::int
         .run();
 }
 
+std::vector<TrustedDevice> TwoFactorStore::trustedDevices(Connection& c, std::int64_t userId,
+                                                          std::int64_t now) {
+    auto& s = c.prepare("SELECT rowid, created_at, expires_at FROM trusted_devices WHERE user_id = ? AND "
+                        "expires_at > ? ORDER BY created_at DESC, rowid DESC");
+    s.with(userId, now);
+    std::vector<TrustedDevice> devices;
+    while (s.step())
+        devices.push_back({s.integer(0), s.integer(1), s.integer(2)});
+    return devices;
+}
+
+void TwoFactorStore::forgetTrustedDevices(Connection& c, std::int64_t userId) {
+    c.prepare("DELETE FROM trusted_devices WHERE user_id = ?").with(userId).run();
+}
+
 void TwoFactorStore::forget(Connection& c, std::int64_t userId) {
     c.prepare("DELETE FROM backup_codes WHERE user_id = ?").with(userId).run();
-    c.prepare("DELETE FROM trusted_devices WHERE user_id = ?").with(userId).run();
+    forgetTrustedDevices(c, userId);
 }
 
 void TwoFactorStore::setEmailMethod(Connection& c, std::int64_t userId, bool on) {

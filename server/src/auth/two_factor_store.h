@@ -21,6 +21,12 @@ struct EmailCode {
     std::int64_t attempts = 0;
 };
 
+struct TrustedDevice {
+    std::int64_t id = 0;
+    std::int64_t createdAt = 0;
+    std::int64_t expiresAt = 0;
+};
+
 // The account's authenticator secrets, sealed with the server key, and the last step a code was spent for.
 struct TotpSecrets {
     std::optional<std::string> secret;
@@ -59,6 +65,9 @@ public:
     static bool trusted(Connection& c, const std::string& tokenHash, std::int64_t userId, std::int64_t now);
     static void trust(Connection& c, const std::string& tokenHash, std::int64_t userId, std::int64_t now,
                       std::int64_t expiresAt);
+    // The account's trusted devices that have not expired, the newest first.
+    static std::vector<TrustedDevice> trustedDevices(Connection& c, std::int64_t userId, std::int64_t now);
+    static void forgetTrustedDevices(Connection& c, std::int64_t userId);
     // Drops the backup codes and trusted devices of an account left without a second step.
     static void forget(Connection& c, std::int64_t userId);
 
