@@ -6,12 +6,16 @@
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/account/account_screen.h"
+#include "screens/chapters/capitole_screen.h"
+#include "screens/chapters/domenii_screen.h"
 #include "screens/exam/test_launcher.h"
+#include "screens/home/dashboard_screen.h"
+#include "screens/home/tests_screen.h"
 #include "screens/home_shell/activity_placeholder.h"
 #include "screens/home_shell/category_picker.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/meniu_lateral.h"
-#include "screens/placeholder_page.h"
+#include "screens/progress/progress_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -110,17 +114,30 @@ void HomeShell::showAreaPage() {
     }
     pageKind_ = wanted.kind;
     pageKey_ = key;
-    page_ = makeAreaPage(titlu(state.tab, state.tabSub));
+    page_ = makeAreaPage(wanted);
     page_->setObjectName(QStringLiteral("areaPage"));
     page_->setProperty("pageKey", key);
     pageHolder_->addWidget(page_);
 }
 
-QWidget* HomeShell::makeAreaPage(const QString& title) {
-    if (AppScope::read(this).tab == 3)
+QWidget* HomeShell::makeAreaPage(const AreaPage& wanted) {
+    switch (wanted.kind) {
+    case AreaPage::Kind::Domenii:
+        return new DomeniiScreen(this);
+    case AreaPage::Kind::Dashboard:
+        return new DashboardScreen(
+            [this](int area, std::optional<QString> sub) { open(area, std::move(sub)); }, this);
+    case AreaPage::Kind::Capitole:
+        return new CapitoleScreen(wanted.progress, this);
+    case AreaPage::Kind::Tests:
+        return new TestsScreen([this] { open(1, QStringLiteral("capitole")); }, this);
+    case AreaPage::Kind::Progress:
+        return new ProgressScreen(
+            wanted.sub, [this] { open(2, QStringLiteral("capitole")); }, this);
+    case AreaPage::Kind::Account:
         return new AccountScreen(this);
-    // The other area screens are not built yet; each shows a placeholder named after it.
-    return new PlaceholderPage(title, this);
+    }
+    return new AccountScreen(this);
 }
 
 void HomeShell::openDrawer() {

@@ -45,7 +45,7 @@ private:
     void refresh();
     void arrange();
     void showAreaPage();
-    QWidget* makeAreaPage(const QString& title);
+    QWidget* makeAreaPage(const AreaPage& wanted);
 
     void open(int area, std::optional<QString> sub);
     void test(const QString& mode);

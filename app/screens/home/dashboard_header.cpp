@@ -1,0 +1,119 @@
+#include "screens/home/dashboard_header.h"
+
+#include "components/procente/inel_procent.h"
+#include "screens/home_shell/shell_rules.h"
+#include "ui/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kNight = QColor::fromRgba(0xFF0A1628);
+
+QLabel* whiteLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    return label;
+}
+
+} // namespace
+
+DashboardHeader::DashboardHeader(const std::optional<QString>& displayName,
+                                 const std::optional<Category>& category, double readinessPct,
+                                 QWidget* parent)
+    : QWidget(parent)
+    , picture_(QStringLiteral(":/img/drum.jpg")) {
+    setObjectName(QStringLiteral("dashboardHeader"));
+    row_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    row_->setSpacing(16);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(10);
+    greeting_ = whiteLabel(greeting(displayName), this);
+    greeting_->setObjectName(QStringLiteral("greeting"));
+    texts->addWidget(greeting_);
+    if (category) {
+        QString plate = QStringLiteral("<b>%1</b>").arg(plateLabel(category->code()).toHtmlEscaped());
+        if (const std::optional<QString> subtitle =
+                categorySubtitle(category->data().value(QLatin1String("name")).toString()))
+            plate += QStringLiteral("&nbsp;&nbsp;&nbsp;<small>%1</small>").arg(subtitle->toHtmlEscaped());
+        auto* placuta = whiteLabel(plate, this);
+        placuta->setObjectName(QStringLiteral("categoryPlate"));
+        placuta->setTextFormat(Qt::RichText);
+        placuta->setStyleSheet(QStringLiteral("color: white; background: #0A56A3; border: 2px solid white; "
+                                              "border-radius: 8px; padding: 4px 10px;"));
+        placuta->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        texts->addWidget(placuta, 0, Qt::AlignLeft);
+        auto* rules = whiteLabel(category->rules(), this);
+        rules->setObjectName(QStringLiteral("categoryRules"));
+        texts->addWidget(rules);
+    }
+    texts->addStretch();
+    row_->addLayout(texts, 1);
+    auto* ring = new InelProcent(readinessPct, QStringLiteral("pregătire"), this);
+    row_->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    arrange();
+}
+
+QString DashboardHeader::greeting(const std::optional<QString>& displayName) {
+    QString text = QStringLiteral("Bună");
+    if (displayName && !displayName->isEmpty())
+        text += QStringLiteral(", ") + *displayName;
+    return text + QLatin1Char('!');
+}
+
+QString DashboardHeader::plateLabel(const QString& code) {
+    if (code == QStringLiteral("REDOBANDIRE"))
+        return QStringLiteral("Redobândire");
+    if (code == QStringLiteral("TR"))
+        return QStringLiteral("Tr");
+    return QStringLiteral("Categoria ") + code;
+}
+
+void DashboardHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void DashboardHeader::arrange() {
+    const bool picture = width() >= kPictureFrom;
+    QFont font(Theme::kHeadingFamily);
+    font.setWeight(QFont::ExtraBold);
+    font.setPixelSize(!picture ? 30 : width() < kRingBesideFrom ? 34 : 42);
+    greeting_->setFont(font);
+    row_->setDirection(picture && width() >= kRingBesideFrom ? QBoxLayout::LeftToRight
+                                                             : QBoxLayout::TopToBottom);
+    row_->setContentsMargins(24, picture ? 28 : kBandHeight + 16, 24, 24);
+}
+
+void DashboardHeader::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 20, 20);
+    p.setClipPath(clip);
+    p.fillRect(rect(), kNight);
+    const bool wide = width() >= kPictureFrom;
+    const QRect area = wide ? rect() : QRect(0, 0, width(), kBandHeight);
+    if (!picture_.isNull()) {
+        const QPixmap scaled =
+            picture_.scaled(area.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        p.drawPixmap(area, scaled,
+                     QRect((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2,
+                           area.width(), area.height()));
+    }
+    if (wide) {
+        QLinearGradient shade(rect().topLeft(), rect().topRight());
+        for (const auto& [at, alpha] : {std::pair{0.0, 0.88}, std::pair{0.5, 0.55}, std::pair{1.0, 0.25}}) {
+            QColor c = kNight;
+            c.setAlphaF(alpha);
+            shade.setColorAt(at, c);
+        }
+        p.fillRect(rect(), shade);
+    }
+}
