@@ -1,0 +1,350 @@
+#include "api/await_task.h"
+#include "api/chapter.h"
+#include "api/formatters.h"
+#include "api/goals.h"
+#include "api/json_readers.h"
+#include "api/progress.h"
+#include "api/progress_requests.h"
+#include "api/token_store.h"
+#include "client_test_main.h"
+#include "client_window.h"
+#include "components/design/buton_mare.h"
+#include "screens/exam/answer_key.h"
+#include "screens/home/card_pas.h"
+#include "screens/home_shell/element_meniu.h"
+#include "screens/home_shell/home_shell.h"
+#include "screens/home_shell/meniu_lateral.h"
+#include "screens/progress/exam_date_dialog.h"
+#include "screens/progress/history_chart.h"
+#include "server_process.h"
+#include "user_input.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+constexpr int kSlowMs = 20000;
+
+// The visible widgets of that type and name under root, top to bottom.
+template <class T> QList<T*> visible(QWidget* root, const QString& name) {
+    QList<T*> found;
+    for (T* widget : root->findChildren<T*>(name))
+        if (widget->isVisible())
+            found << widget;
+    std::sort(found.begin(), found.end(),
+              [root](T* a, T* b) { return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y(); });
+    return found;
+}
+
+template <class T> T* one(QWidget* root, const QString& name) {
+    const QList<T*> found = visible<T>(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QStringList texts(QWidget* root, const QString& name) {
+    QStringList out;
+    for (QLabel* label : visible<QLabel>(root, name))
+        out << label->text();
+    return out;
+}
+
+// Scrolls the page until the widget is in view, as a user would before clicking it.
+void reveal(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget, 0, 40);
+            QCoreApplication::processEvents();
+            return;
+        }
+}
+
+Goals serviceGoals(AppState& state) {
+    return Goals(awaitTask(state.api().get(ProgressRequests::goals(QStringLiteral("B")))).toObject());
+}
+
+Progress serviceProgress(AppState& state) {
+    return Progress(awaitTask(state.api().get(ProgressRequests::progress(QStringLiteral("B")))).toObject());
+}
+
+} // namespace
+
+class TestProgressFlow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerProcess> velmora;
+    QHash<int, QString> correct;
+    int accounts = 0;
+
+    // A new account with no answers, signed in, the home shell shown in category B.
+    std::unique_ptr<ClientWindow> freshClient() {
+        const QString address = QStringLiteral("progres-%1@velmora.test").arg(++accounts);
+        const QString token =
+            velmora->runCommand({QStringLiteral("create-passwordless-user"), address, QStringLiteral("Ana")})
+                .trimmed();
+        awaitTask(TokenStore().writeRefresh(token));
+        auto c = openClient(velmora->baseUrl(), {1280, 900});
+        awaitTask(c->state->start());
+        c->state->selectCategory(QStringLiteral("B"));
+        if (!QTest::qWaitFor([&] { return c->branch() == RootBranch::Shell; }, kSlowMs))
+            qFatal("the home shell did not open");
+        return c;
+    }
+
+    static HomeShell* shell(const ClientWindow& c) { return c.app->findChild<HomeShell*>(); }
+
+    // Chooses the side menu's entry and waits until the new page has loaded its content.
+    static QWidget* openFromMenu(const ClientWindow& c, const QString& entry, const QString& content) {
+        const QString before = shell(c)->areaPageKey();
+        ElementMeniu* item = nullptr;
+        for (ElementMeniu* e : shell(c)->menu()->findChildren<ElementMeniu*>())
+            if (e->text() == entry)
+                item = e;
+        if (!item)
+            return nullptr;
+        reveal(item);
+        clickWidget(item);
+        if (!QTest::qWaitFor([&] { return shell(c)->areaPageKey() != before; }, kSlowMs))
+            return nullptr;
+        return waitForContent(c, content);
+    }
+
+    static QWidget* waitForContent(const ClientWindow& c, const QString& content) {
+        QWidget* page = nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                page = shell(c)->areaPage() ? one<QWidget>(shell(c)->areaPage(), content) : nullptr;
+                return page != nullptr;
+            },
+            kSlowMs);
+        return loaded ? page : nullptr;
+    }
+
+    // Answers a whole chapter test through the service, every answer right or every one wrong.
+    void answerChapterTest(AppState& state, int chapterId, bool right) {
+        const QJsonObject exam =
+            awaitTask(state.api().post(
+                          QStringLiteral("/api/exams"),
+                          QJsonObject{{"category", "B"}, {"mode", "capitol"}, {"chapterId", chapterId}}))
+                .toObject();
+        const int id = readInt(exam.value(QLatin1String("id")));
+        for (const QJsonObject& q : readList(exam.value(QLatin1String("questions")))) {
+            const int question =
+                readInt(q.value(QLatin1String("question")).toObject().value(QLatin1String("id")));
+            QVERIFY(correct.contains(question));
+            const QString letters = right ? correct.value(question) : wrongAnswer(correct.value(question));
+            awaitTask(state.api().post(QStringLiteral("/api/exams/%1/answers").arg(id),
+                                       QJsonObject{{"questionId", question}, {"selected", letters}}));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
+        correct = correctAnswers(velmora->dataDir());
+        QVERIFY(!correct.isEmpty());
+    }
+
+    void init() { forgetStoredData(); }
+
+    // A new account sees the texts of a start on every page.
+    void newAccountEmptyStates() {
+        auto c = freshClient();
+        QWidget* home = waitForContent(*c, QStringLiteral("dashboardContent"));
+        QVERIFY(home);
+        QCOMPARE(texts(home, QStringLiteral("greeting")), QStringList{QStringLiteral("Bună, Ana!")});
+        QCOMPARE(texts(home, QStringLiteral("celulaPct")), QStringList(3, QStringLiteral("—")));
+        QCOMPARE(texts(home, QStringLiteral("treaptaText")),
+                 (QStringList{QStringLiteral("Încă nu ai început."),
+                              QStringLiteral("Încă nu ai făcut nicio grilă.")}));
+        QVERIFY(texts(home, QStringLiteral("todayHeading"))
+                    .value(0)
+                    .startsWith(QStringLiteral("Ținta de azi: ")));
+        QVERIFY(!texts(home, QStringLiteral("domainName")).isEmpty());
+
+        // Nothing to repair or repeat yet: new material is the step to take.
+        QWidget* tests = openFromMenu(*c, QStringLiteral("Teste"), QStringLiteral("testsContent"));
+        QVERIFY(tests);
+        QList<CardPas::Look> looks;
+        for (int n = 1; n <= 4; ++n)
+            looks << one<CardPas>(tests, QStringLiteral("cardPas%1").arg(n))->look();
+        QCOMPARE(looks, (QList<CardPas::Look>{CardPas::Look::Quiet, CardPas::Look::Current,
+                                              CardPas::Look::Quiet, CardPas::Look::Recommended}));
+        const QStringList messages = texts(tests, QStringLiteral("pasMessage"));
+        QCOMPARE(messages.value(0), QStringLiteral("Acum nu ai greșeli de reparat."));
+        QCOMPARE(messages.value(2), QStringLiteral("Acum nu ai nimic de repetat."));
+
+        QWidget* summary = openFromMenu(*c, QStringLiteral("Rezumat"), QStringLiteral("progressContent"));
+        QVERIFY(summary);
+        QCOMPARE(texts(summary, QStringLiteral("noChapters")),
+                 QStringList{QStringLiteral("Încă nu ai răspuns la nicio întrebare.")});
+        QCOMPARE(texts(summary, QStringLiteral("conditieDetail")).mid(0, 2),
+                 (QStringList{QStringLiteral("acum 0%"), QStringLiteral("toate capitolele")}));
+        QList<bool> met;
+        for (QWidget* row : visible<QWidget>(summary, QStringLiteral("conditie")))
+            met << row->property("met").toBool();
+        QCOMPARE(met, (QList<bool>{false, false, false}));
+
+        QWidget* simulations =
+            openFromMenu(*c, QStringLiteral("Simulări"), QStringLiteral("progressContent"));
+        QVERIFY(simulations);
+        QCOMPARE(texts(simulations, QStringLiteral("noSimulations")),
+                 QStringList{QStringLiteral("Nicio simulare încă.")});
+
+        QWidget* evolution = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
+        QVERIFY(evolution);
+        QCOMPARE(texts(evolution, QStringLiteral("noHistory")),
+                 QStringList{QStringLiteral("Încă nu ai răspuns la nicio întrebare.")});
+        QCOMPARE(texts(evolution, QStringLiteral("examDate")),
+                 QStringList{QStringLiteral("Nicio dată aleasă")});
+        QVERIFY(!one<QWidget>(evolution, QStringLiteral("clearExamDate")));
+    }
+
+    // Answers in several chapters: the pages list the chapters in the service's order, weakest
+    // first, with the service's percentages, and today's bar holds every answer.
+    void answersInSeveralChapters() {
+        auto c = freshClient();
+        QList<Chapter> catalogue;
+        for (const QJsonObject& entry :
+             readList(awaitTask(c->state->api().get(ProgressRequests::chapters(QStringLiteral("B"))))))
+            catalogue << Chapter(entry);
+        QVERIFY(catalogue.size() >= 3);
+        // The first chapter of the catalogue learned (right twice), the third one all wrong.
+        answerChapterTest(*c->state, catalogue.at(0).id(), true);
+        answerChapterTest(*c->state, catalogue.at(0).id(), true);
+        answerChapterTest(*c->state, catalogue.at(2).id(), false);
+        const Progress progress = serviceProgress(*c->state);
+        const QList<ChapterProgress> chapters = progress.chapters();
+        QVERIFY(chapters.size() >= 3);
+        QVERIFY(chapters.first().chapterId() != catalogue.first().id());
+        QCOMPARE(chapters.last().chapterId(), catalogue.first().id());
+        QStringList names;
+        QStringList learned;
+        for (const ChapterProgress& chapter : chapters) {
+            names << chapter.name();
+            learned << QStringLiteral("învățat %1%").arg(qRound(chapter.learnedPct().value_or(0)));
+        }
+
+        QWidget* summary = openFromMenu(*c, QStringLiteral("Rezumat"), QStringLiteral("progressContent"));
+        QVERIFY(summary);
+        QCOMPARE(texts(summary, QStringLiteral("chapterName")), names);
+        QCOMPARE(texts(summary, QStringLiteral("chapterLearned")), learned);
+        QVERIFY(learned.last() != QStringLiteral("învățat 0%"));
+
+        // The detailed page keeps the service's order and each chapter's place in the catalogue.
+        QPushButton* detail = one<QPushButton>(summary, QStringLiteral("chaptersInDetail"));
+        reveal(detail);
+        clickWidget(detail);
+        QWidget* detailed = waitForContent(*c, QStringLiteral("capitoleContent"));
+        QVERIFY(detailed);
+        QCOMPARE(shell(*c)->areaPageKey().left(17), QStringLiteral("progres-capitole-"));
+        QCOMPARE(texts(detailed, QStringLiteral("chapterName")), names);
+        QStringList orders = texts(detailed, QStringLiteral("chapterOrder"));
+        QCOMPARE(orders.last(), QStringLiteral("1"));
+        QVERIFY(!visible<QWidget>(detailed, QStringLiteral("chapterLegend")).isEmpty());
+
+        // Under "Teste" the catalogue keeps its own order.
+        QWidget* tests = openFromMenu(*c, QStringLiteral("Teste"), QStringLiteral("testsContent"));
+        QVERIFY(tests);
+        ButonMare* chaptersButton = nullptr;
+        for (ButonMare* b : visible<ButonMare>(tests, QString()))
+            if (b->text() == QStringLiteral("Pe capitole"))
+                chaptersButton = b;
+        QVERIFY(chaptersButton);
+        reveal(chaptersButton);
+        clickWidget(chaptersButton);
+        QWidget* catalogued = waitForContent(*c, QStringLiteral("capitoleContent"));
+        QVERIFY(catalogued);
+        orders = texts(catalogued, QStringLiteral("chapterOrder"));
+        QCOMPARE(orders.mid(0, 3), (QStringList{"1", "2", "3"}));
+        QCOMPARE(texts(catalogued, QStringLiteral("chapterName")).first(), catalogue.first().name());
+
+        QWidget* evolution = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
+        QVERIFY(evolution);
+        auto* chart = one<HistoryChart>(evolution, QStringLiteral("historyChart"));
+        QVERIFY(chart);
+        const QJsonArray history =
+            awaitTask(c->state->api().get(ProgressRequests::history(QStringLiteral("B")),
+                                          ProgressRequests::historyQuery()))
+                .toArray();
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(chart->days().last().date, history.at(0).toObject().value(QLatin1String("date")).toString());
+        QCOMPARE(chart->days().last().answered,
+                 readInt(history.at(0).toObject().value(QLatin1String("answered"))));
+        QVERIFY(chart->days().last().answered > 0);
+    }
+
+    // The exam day is chosen on the calendar (today to 730 days on), saved, shown, and cleared.
+    void examDateWithTheCalendar() {
+        auto c = freshClient();
+        QWidget* evolution = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
+        QVERIFY(evolution);
+        const QDate today = QDate::currentDate();
+
+        // Closing the calendar saves nothing.
+        QPushButton* choose = one<QPushButton>(evolution, QStringLiteral("chooseExamDate"));
+        reveal(choose);
+        clickWidget(choose);
+        QTRY_VERIFY(c->dialog<ExamDateDialog>());
+        QTest::keyClick(c->dialog<ExamDateDialog>(), Qt::Key_Escape);
+        QTRY_VERIFY(!c->dialog<ExamDateDialog>());
+        QVERIFY(!serviceGoals(*c->state).examDate());
+
+        clickWidget(choose);
+        QTRY_VERIFY(c->dialog<ExamDateDialog>());
+        ExamDateDialog* dialog = c->dialog<ExamDateDialog>();
+        QCalendarWidget* calendar = dialog->calendar();
+        QCOMPARE(calendar->minimumDate(), today);
+        QCOMPARE(calendar->maximumDate(), today.addDays(730));
+        QCOMPARE(calendar->selectedDate(), today.addDays(30));
+        auto* days = calendar->findChild<QTableView*>();
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Right);
+        clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("confirm")));
+
+        const QDate chosen = today.addDays(32);
+        QTRY_COMPARE_WITH_TIMEOUT(serviceGoals(*c->state).examDate(), std::optional(chosen), kSlowMs);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(shell(*c)->areaPage(), QStringLiteral("examDate")),
+                                  QStringList{fmtDate(chosen.startOfDay())}, kSlowMs);
+        QCOMPARE(serviceProgress(*c->state).daysLeft(), std::optional(32));
+
+        QWidget* clear = one<QWidget>(shell(*c)->areaPage(), QStringLiteral("clearExamDate"));
+        QVERIFY(clear);
+        QCOMPARE(clear->toolTip(), QStringLiteral("Șterge data"));
+        reveal(clear);
+        clickWidget(clear);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(shell(*c)->areaPage(), QStringLiteral("examDate")),
+                                  QStringList{QStringLiteral("Nicio dată aleasă")}, kSlowMs);
+        QVERIFY(!serviceGoals(*c->state).examDate());
+        QVERIFY(!one<QWidget>(shell(*c)->areaPage(), QStringLiteral("clearExamDate")));
+    }
+
+    // The reminder switch is saved: the service holds it and a page opened again shows it on.
+    void reminderSwitchSaved() {
+        auto c = freshClient();
+        QWidget* evolution = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
+        QVERIFY(evolution);
+        QCheckBox* reminder = one<QCheckBox>(evolution, QStringLiteral("dailyReminder"));
+        QVERIFY(!reminder->isChecked());
+        reveal(reminder);
+        clickWidget(reminder);
+        QTRY_VERIFY_WITH_TIMEOUT(serviceGoals(*c->state).dailyReminder(), kSlowMs);
+
+        QWidget* again = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
+        QVERIFY(again);
+        QVERIFY(one<QCheckBox>(again, QStringLiteral("dailyReminder"))->isChecked());
+        QVERIFY(!serviceGoals(*c->state).examDate());
+    }
+};
+
+int main(int argc, char** argv) {
+    return runClientTests<TestProgressFlow>(argc, argv);
+}
+#include "tst_progress_flow.moc"
