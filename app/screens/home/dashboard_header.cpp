@@ -1,5 +1,6 @@
 #include "screens/home/dashboard_header.h"
 
+#include "components/procente/bara_procent.h"
 #include "components/procente/inel_procent.h"
 #include "screens/home_shell/shell_rules.h"
 #include "ui/theme.h"
@@ -20,6 +21,50 @@ QLabel* whiteLabel(const QString& text, QWidget* parent) {
     label->setStyleSheet(QStringLiteral("color: white;"));
     return label;
 }
+
+// The readiness ring of the header: 118 pixels wide, 96 on a narrow window.
+class ReadinessRing : public QWidget {
+public:
+    ReadinessRing(double pct, QWidget* parent)
+        : QWidget(parent)
+        , pct_(pct) {
+        setObjectName(QStringLiteral("readinessRing"));
+        setAccessibleName(InelProcent::text(pct) + QStringLiteral(" pregătire"));
+        setFixedSize(118, 118);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal scale = width() / 118.0;
+        p.scale(scale, scale);
+        const QRectF ring(5, 5, 108, 108);
+        p.setPen(QPen(QColor(255, 255, 255, 38), 10));
+        p.drawEllipse(ring);
+        const double share = BaraProcent::umplere(pct_);
+        if (share > 0) {
+            const QColor colour = pct_ >= 85   ? QColor::fromRgba(0xFF3CCB7F)
+                                  : pct_ >= 50 ? QColor::fromRgba(0xFFF7B500)
+                                               : QColor(Qt::white);
+            p.setPen(QPen(colour, 10, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(ring, 90 * 16, -qRound(share * 360 * 16));
+        }
+        QFont number(Theme::kHeadingFamily);
+        number.setPixelSize(30);
+        number.setWeight(QFont::ExtraBold);
+        p.setPen(Qt::white);
+        p.setFont(number);
+        p.drawText(QRectF(0, 30, 118, 36), Qt::AlignCenter, InelProcent::text(pct_));
+        QFont label(Theme::kBodyFamily);
+        label.setPixelSize(13);
+        p.setFont(label);
+        p.drawText(QRectF(0, 66, 118, 20), Qt::AlignCenter, QStringLiteral("pregătire"));
+    }
+
+private:
+    double pct_;
+};
 
 } // namespace
 
@@ -55,8 +100,8 @@ DashboardHeader::DashboardHeader(const std::optional<QString>& displayName,
     }
     texts->addStretch();
     row_->addLayout(texts, 1);
-    auto* ring = new InelProcent(readinessPct, QStringLiteral("pregătire"), this);
-    row_->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    ring_ = new ReadinessRing(readinessPct, this);
+    row_->addWidget(ring_, 0, Qt::AlignLeft | Qt::AlignVCenter);
     arrange();
 }
 
@@ -89,6 +134,7 @@ void DashboardHeader::arrange() {
     row_->setDirection(picture && width() >= kRingBesideFrom ? QBoxLayout::LeftToRight
                                                              : QBoxLayout::TopToBottom);
     row_->setContentsMargins(24, picture ? 28 : kBandHeight + 16, 24, 24);
+    ring_->setFixedSize(picture ? QSize(118, 118) : QSize(96, 96));
 }
 
 void DashboardHeader::paintEvent(QPaintEvent*) {

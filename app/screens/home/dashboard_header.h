@@ -37,5 +37,6 @@ private:
 
     QPixmap picture_;
     QLabel* greeting_;
+    QWidget* ring_;
     QBoxLayout* row_;
 };

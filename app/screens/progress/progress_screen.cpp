@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,6 +57,23 @@ QFrame* card(QWidget* parent, const char* name) {
 QLabel* icon(const QString& name, const QColor& colour, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setPixmap(Icon::pixmap(name, colour, 24, parent->devicePixelRatioF()));
+    label->setFixedSize(24, 24);
+    return label;
+}
+
+// An empty circle: a condition not met yet.
+QLabel* emptyCircle(QWidget* parent) {
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap circle(QSize(24, 24) * ratio);
+    circle.setDevicePixelRatio(ratio);
+    circle.fill(Qt::transparent);
+    QPainter p(&circle);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(parent->palette().color(QPalette::Mid), 2));
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.end();
+    auto* label = new QLabel(parent);
+    label->setPixmap(circle);
     label->setFixedSize(24, 24);
     return label;
 }
