@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace velmora::testing;
@@ -100,10 +101,12 @@ TEST(Account, ForgotPasswordAnswersAlikeAndTheLinkSetsANewPasswordOnce) {
     TestServer t;
     const auto session = t.registerUser("ana@example.test");
     const auto mailsBefore = t.outbox().size();
-    const auto known = t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}});
+    // Mail goes out in the order asked, so once the known address has its mail the unknown one is done.
     const auto unknown = t.post("/api/auth/forgot-password", {{"email", "nimeni@example.test"}});
+    const auto known = t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}});
     EXPECT_EQ(known.status, 200);
     EXPECT_EQ(known.raw, unknown.raw);
+    t.awaitMail(mailsBefore);
     EXPECT_EQ(t.outbox().size(), mailsBefore + 1);
 
     const auto link = TestServer::linkIn(t.lastMailTo("ana@example.test"), "/reset-password?token=");
@@ -122,7 +125,9 @@ TEST(Account, ForgotPasswordAnswersAlikeAndTheLinkSetsANewPasswordOnce) {
     // A reset ends every session.
     EXPECT_EQ(t.post("/api/auth/refresh", {{"refreshToken", session["refreshToken"]}}).status, 401);
 
+    const auto mailsNow = t.outbox().size();
     t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}});
+    t.awaitMail(mailsNow);
     const auto late = TestServer::linkIn(t.lastMailTo("ana@example.test"), "/reset-password?token=");
     t.clock().advance(3601);
     EXPECT_EQ(t.get(late).status, 400);
@@ -151,7 +156,9 @@ TEST(Account, DeleteRemovesThePersonalData) {
     TestServer t;
     t.registerUser("bob@example.test");
     const std::string token = t.registerUser("ana@example.test")["accessToken"];
+    const auto mailsBefore = t.outbox().size();
     t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}});
+    t.awaitMail(mailsBefore);
     EXPECT_EQ(t.post("/api/auth/account/delete", {{"password", TestServer::password}}, token).status, 400);
     EXPECT_EQ(
         t.post("/api/auth/account/delete", {{"password", "gresita-1234"}, {"confirm", true}}, token).status,
@@ -208,6 +215,7 @@ TEST(Account, TheDataFolderAndWhatItHoldsAreTheOwnersAlone) {
         TestServer t(base / "date");
         t.registerUser("ana@example.test", false);
         EXPECT_EQ(t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}}).status, 200);
+        t.awaitMail(1);
 
         const auto mode = [](const fs::path& p) { return int(fs::status(p).permissions() & fs::perms::all); };
         EXPECT_EQ(mode(t.dataDir()), 0700);
@@ -223,3 +231,34 @@ TEST(Account, TheDataFolderAndWhatItHoldsAreTheOwnersAlone) {
     }
     fs::remove_all(base);
 }
+
+// Whether the address has an account must not show in any answer to a stranger.
+class UnknownAddressTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnknownAddressTest, FiveWrongPasswordsLockAnyAddressAlike) {
+    TestServer t;
+    t.registerUser("ana@example.test");
+    std::vector<int> statuses;
+    for (int i = 0; i < 6; ++i)
+        statuses.push_back(
+            t.post("/api/auth/login", {{"email", GetParam()}, {"password", "gresita-1234"}}).status);
+    EXPECT_EQ(statuses, (std::vector<int>{401, 401, 401, 401, 423, 423}));
+    t.clock().advance(15 * 60 + 1);
+    EXPECT_EQ(t.post("/api/auth/login", {{"email", GetParam()}, {"password", "gresita-1234"}}).status, 401);
+}
+
+TEST_P(UnknownAddressTest, ForgotPasswordAnswersBeforeAnyMailIsWritten) {
+    TestServer t;
+    t.registerUser("ana@example.test");
+    // An outbox that cannot be written must not turn a real address's answer into an error.
+    const auto outbox = t.dataDir() / "outbox";
+    std::filesystem::remove_all(outbox);
+    std::ofstream(outbox) << "not a folder";
+    const auto reply = t.post("/api/auth/forgot-password", {{"email", GetParam()}});
+    std::filesystem::remove(outbox);
+    std::filesystem::create_directory(outbox);
+    EXPECT_EQ(reply.status, 200) << reply.raw;
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, UnknownAddressTest,
+                         ::testing::Values("ana@example.test", "nimeni@example.test"));

@@ -119,10 +119,19 @@ nlohmann::json TestServer::login(const std::string& email, const std::string& pa
 
 std::vector<fs::path> TestServer::outbox() const {
     std::vector<fs::path> files;
+    // Only complete messages: one being written still ends in ".part".
     for (const auto& entry : fs::directory_iterator(dataDir_ / "outbox"))
-        files.push_back(entry.path());
+        if (entry.path().extension() == ".eml")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+void TestServer::awaitMail(std::size_t before) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (outbox().size() <= before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(outbox().size(), before) << "no e-mail arrived";
 }
 
 std::string TestServer::lastMailTo(const std::string& email) const {

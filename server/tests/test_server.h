@@ -48,6 +48,8 @@ public:
 
     std::vector<std::filesystem::path> outbox() const;
     std::string lastMailTo(const std::string& email) const;
+    // Waits until the outbox holds more than `before` messages; for mail sent after the answer.
+    void awaitMail(std::size_t before) const;
     static std::string codeIn(const std::string& mail);
     static std::string linkIn(const std::string& mail, const std::string& path);
     // Row count of a table, for "nothing was written" checks.

@@ -432,7 +432,9 @@ TEST_P(TrustedDeviceEndTest, TrustedDevicesAreListedAndEndWithTheSessions) {
 }
 
 void resetPassword(TestServer& t, const Account& a) {
+    const auto mailsBefore = t.outbox().size();
     ASSERT_EQ(t.post("/api/auth/forgot-password", {{"email", a.email}}).status, 200);
+    t.awaitMail(mailsBefore);
     const auto link = TestServer::linkIn(t.lastMailTo(a.email), "/reset-password?token=");
     const auto reply = t.send("POST", "/reset-password",
                               "token=" + link.substr(link.find('=') + 1) + "&password=parola-noua-123", "",

@@ -258,14 +258,17 @@ bool AccountService::confirmEmail(const std::string& token, const std::string& i
 
 nlohmann::json AccountService::forgotPassword(const nlohmann::json& body) {
     const std::string email = UserStore::normaliseEmail(JsonBody::text(body, "email").value_or(""));
-    db_.write([&](Connection& c) {
-        const auto user = UserStore::findByEmail(c, email);
-        if (!user)
-            return;
-        const std::string token = newLink(c, user->id, "reset_password", std::nullopt, resetTtl);
-        mailer_.resetPassword(user->email, publicUrl_ + "/reset-password?token=" + token);
+    // Looked up and mailed after the answer, so neither its time nor a failure tells whether the
+    // address has an account.
+    background_.post([this, email] {
+        db_.write([&](Connection& c) {
+            const auto user = UserStore::findByEmail(c, email);
+            if (!user)
+                return;
+            const std::string token = newLink(c, user->id, "reset_password", std::nullopt, resetTtl);
+            mailer_.resetPassword(user->email, publicUrl_ + "/reset-password?token=" + token);
+        });
     });
-    // The same answer whether or not the address has an account.
     return {{"message",
              "Dacă adresa are un cont, ți-am trimis pe email un link pentru parola nouă (valabil o oră)."}};
 }

@@ -5,6 +5,7 @@
 #include "auth/server_key.h"
 #include "auth/session_service.h"
 #include "auth/two_factor_service.h"
+#include "core/background_work.h"
 #include "core/clock.h"
 #include "mail/mailer.h"
 #include "store/database.h"
@@ -58,6 +59,8 @@ public:
     // A session for an account created from the command line; answers its refresh token.
     std::string openAdministrativeSession(std::int64_t userId);
     void enableTotpWithSecret(std::int64_t userId, const std::string& rawSecret);
+    // An administrator lifts the sign-in lock; the guesses counted in memory go with it.
+    void forgetFailedLogins(const std::string& email) { throttle_.clear(email); }
 
 private:
     std::string newLink(Connection& c, std::int64_t userId, const std::string& purpose,
@@ -74,6 +77,8 @@ private:
     SessionService& sessions_;
     TwoFactorService& twoFactor_;
     LoginThrottle throttle_;
+    // Last member: its queued jobs use the others, so it must stop first.
+    BackgroundWork background_;
 };
 
 } // namespace velmora
