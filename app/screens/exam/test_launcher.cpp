@@ -6,7 +6,8 @@
 #include "api/wording.h"
 #include "components/common/show_notice.h"
 #include "screens/exam/exam_screen.h"
-#include "screens/home_shell/activity_placeholder.h"
+#include "screens/learning/learning_screen.h"
+#include "screens/training/training_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -27,12 +28,6 @@ QCoro::Task<> open(QWidget* context, QWidget* page, bool replace) {
     state.bump();
 }
 
-// The learning and training pages are not built yet; placeholders named after them stand in.
-ActivityPlaceholder* learningPage(Navigator* navigator, const QString& chapterName) {
-    return new ActivityPlaceholder(
-        chapterName.isEmpty() ? modeNames.value(QStringLiteral("invatare")) : chapterName, navigator);
-}
-
 } // namespace
 
 QJsonObject examRequest(const QString& category, const QString& mode, std::optional<int> chapterId) {
@@ -47,7 +42,8 @@ QJsonObject examRequest(const QString& category, const QString& mode, std::optio
 QCoro::Task<> startTest(QWidget* context, QString mode, StartTestOptions options) {
     AppState& state = AppScope::read(context);
     if (mode == QLatin1String("invatare") && options.continuousLearning) {
-        ActivityPlaceholder* page = learningPage(Navigator::of(context), QString());
+        auto* page =
+            new LearningScreen(state.categoryCode, options.chapterId, std::nullopt, Navigator::of(context));
         co_await open(context, page, options.replace);
         co_return;
     }
@@ -72,14 +68,14 @@ QCoro::Task<> startTest(QWidget* context, QString mode, StartTestOptions options
 }
 
 QCoro::Task<> openLearning(QWidget* context, int chapterId, QString chapterName) {
-    Q_UNUSED(chapterId);
-    ActivityPlaceholder* page = learningPage(Navigator::of(context), chapterName);
-    co_await open(context, page, false);
+    const QString category = AppScope::read(context).categoryCode;
+    std::optional<QString> title;
+    if (!chapterName.isEmpty())
+        title = chapterName;
+    co_await open(context, new LearningScreen(category, chapterId, title, Navigator::of(context)), false);
 }
 
 QCoro::Task<> openTraining(QWidget* context, std::optional<int> domainId, std::optional<QString> domainName) {
-    Q_UNUSED(domainId);
-    const QString name = domainName.value_or(QStringLiteral("Testare pe toate domeniile"));
-    auto* page = new ActivityPlaceholder(name, Navigator::of(context));
-    co_await open(context, page, false);
+    const QString category = AppScope::read(context).categoryCode;
+    co_await open(context, new TrainingScreen(category, domainId, domainName, Navigator::of(context)), false);
 }

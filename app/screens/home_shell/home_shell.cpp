@@ -16,6 +16,7 @@
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/meniu_lateral.h"
 #include "screens/progress/progress_screen.h"
+#include "screens/video_sets/grile_video_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -207,7 +208,11 @@ void HomeShell::toate() {
 
 void HomeShell::video() {
     closeDrawer();
-    pushActivity(QStringLiteral("Grile cu video"), true);
+    // The state outlives the shell, which may be gone (signed out) when the page closes.
+    [](Navigator* navigator, AppState& state) -> QCoro::Task<> {
+        co_await navigator->push(new GrileVideoScreen(navigator));
+        state.bump();
+    }(Navigator::of(this), AppScope::read(this));
 }
 
 void HomeShell::lege() {

@@ -9,7 +9,6 @@
 #include "screens/category_choice_screen.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/result_screen.h"
-#include "screens/home_shell/activity_placeholder.h"
 #include "screens/home_shell/categorie_in_meniu.h"
 #include "screens/home_shell/category_menu.h"
 #include "screens/home_shell/category_picker.h"
@@ -325,29 +324,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("bumps");
+        QTest::addColumn<QString>("back");
         QTest::newRow("video") << "Grile cu video"
-                               << "Grile cu video" << 1;
+                               << "Grile cu video" << 1 << "back";
         QTest::newRow("laws") << "Legislație"
-                              << "Legislație" << 1;
+                              << "Legislație" << 1 << "back";
         QTest::newRow("all domains") << "Testare pe toate domeniile"
-                                     << "Testare pe toate domeniile" << 1;
+                                     << "Testare pe toate domeniile" << 1 << "exitSteps";
         QTest::newRow("learning") << "Învățare"
-                                  << "Mediu de învățare" << 1;
+                                  << "Mediu de învățare" << 1 << "exitSteps";
         QTest::newRow("administration") << "Administrare"
-                                        << "Administrare" << 0;
+                                        << "Administrare" << 0 << "back";
     }
     void activityReturnMovesTheDataVersion() {
         QFETCH(QString, entry);
         QFETCH(int, bumps);
+        QFETCH(QString, back);
         auto client = openShell({1280, 800}, QJsonObject{{"role", "ADMIN"}});
         QPointer<QWidget> before = client->shell()->areaPage();
         client->click(client->entry(entry));
         QCOMPARE(client->navigator()->depth(), 2);
-        auto* page = qobject_cast<ActivityPlaceholder*>(client->navigator()->top());
-        QVERIFY(page);
-        QTEST(page->accessibleName(), "page");
+        QTEST(client->navigator()->top()->findChild<TopBar*>()->title(), "page");
         QCOMPARE(client->state->dataVersion, 0);
-        client->click(client->shown<QAbstractButton>(QStringLiteral("back")));
+        client->click(client->shown<QAbstractButton>(back));
         QCOMPARE(client->navigator()->depth(), 1);
         if (bumps) {
             QTRY_COMPARE(client->state->dataVersion, 1);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "screens/video_sets/explained_question.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QVariantAnimation>
+#include <QWidget>
+
+class ContentPage;
+class QPushButton;
+class QLabel;
+class QVBoxLayout;
+class TopBar;
+
+// "Învață cu video": a chapter's video questions already answered and explained, one below the
+// other, with the video tile of the chosen question on top; the tile plays it and queues the
+// videos of the questions after it.
+class VideoInvataScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kScrollMs = 300;
+
+    VideoInvataScreen(const QString& category, int chapterId, const QString& chapterName,
+                      QWidget* parent = nullptr);
+
+    int current() const { return current_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* page(const QJsonValue& answer);
+    QWidget* questionCard(int k);
+    // Makes question k the one in the player and goes back to the top.
+    void choose(int k);
+    void showCurrent();
+    void updateBar();
+
+    QString chapterName_;
+    TopBar* bar_;
+    QPushButton* exit_;
+    QList<ExplainedQuestion> questions_;
+    int current_ = 0;
+    ContentPage* content_ = nullptr;
+    QVBoxLayout* tileSlot_ = nullptr;
+    QWidget* tile_ = nullptr;
+    QLabel* listLine_ = nullptr;
+    QList<QPushButton*> buttons_;
+    QVariantAnimation scroll_;
+};

@@ -1,0 +1,264 @@
+#include "answer_key.h"
+#include "api/await_task.h"
+#include "client_test_main.h"
+#include "client_window.h"
+#include "components/question_card/panou_raspuns.h"
+#include "components/question_card/varianta.h"
+#include "components/test_layout/tablou_test.h"
+#include "components/video_youtube/video_grila.h"
+#include "screens/exam/test_launcher.h"
+#include "screens/home_shell/element_meniu.h"
+#include "screens/home_shell/home_shell.h"
+#include "screens/home_shell/meniu_lateral.h"
+#include "screens/learning/learning_screen.h"
+#include "screens/training/training_screen.h"
+#include "screens/video_sets/grile_video_screen.h"
+#include "screens/video_sets/video_grile_screen.h"
+#include "server_process.h"
+#include "user_input.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The chapter "De clasificat": two questions in category B.
+constexpr int kSmallChapter = 14;
+
+CelulaTablou cell(const StepPage* page, const QString& label) {
+    for (const CelulaTablou& c : page->findChild<TablouTest*>()->cells())
+        if (c.label == label)
+            return c;
+    return {};
+}
+
+QString value(const StepPage* page, const QString& label) {
+    return cell(page, label).value;
+}
+
+int currentId(const StepPage* page) {
+    return page->steps().at(page->index()).question.id();
+}
+
+} // namespace
+
+class TestLearningFlow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerProcess> velmora;
+    QHash<int, QString> correct;
+
+    // Ticks the letters and presses "Verifică", then waits for the service's verdict.
+    void answerOnPage(ClientWindow& c, StepPage* page, const QString& letters) {
+        for (QChar letter : letters)
+            c.click(QStringLiteral("varianta") + letter);
+        c.click(QStringLiteral("verify"));
+        QTRY_VERIFY(!page->busy());
+    }
+
+    void next(ClientWindow& c, StepPage* page) {
+        c.click(QStringLiteral("next"));
+        QTRY_VERIFY(!page->busy());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
+        correct = correctAnswers(velmora->dataDir());
+        QVERIFY(!correct.isEmpty());
+    }
+
+    void init() { forgetStoredData(); }
+
+    // A small chapter learned to its end: a wrong answer brings its question back as a new step
+    // while the old step keeps its verdict; the last answer leaves the congratulation in place of
+    // the next button. Opened again, the chapter has nothing left and shows only the words.
+    void chapterLearnedToTheEnd() {
+        auto c = signedInClient(velmora->baseUrl());
+        const int version = c->state->dataVersion;
+        openLearning(c->navigator()->top(), kSmallChapter, QStringLiteral("De clasificat"));
+        QTRY_VERIFY(c->top<LearningScreen>() && !c->top<LearningScreen>()->busy());
+        LearningScreen* page = c->top<LearningScreen>();
+        QCOMPARE(value(page, QStringLiteral("Neînvățate")), QStringLiteral("2 / 2"));
+        const int firstId = currentId(page);
+        answerOnPage(*c, page, wrongAnswer(correct.value(firstId)));
+        QCOMPARE(page->steps().at(0).shown->correct, std::optional(false));
+        QVERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect")));
+        QCOMPARE(value(page, QStringLiteral("Greșite acum")), QStringLiteral("1"));
+        // The counts of the service change only with the next question.
+        QCOMPARE(value(page, QStringLiteral("Neînvățate")), QStringLiteral("2 / 2"));
+
+        for (int guard = 0; !page->finished(); ++guard) {
+            QVERIFY(guard < 12);
+            next(*c, page);
+            if (page->finished())
+                break;
+            answerOnPage(*c, page, correct.value(currentId(page)));
+        }
+        const int n = page->steps().size();
+        QCOMPARE(page->index(), n - 1);
+        QCOMPARE(value(page, QStringLiteral("Neînvățate")), QStringLiteral("0 / 2"));
+        QCOMPARE(value(page, QStringLiteral("Corecte acum")), QString::number(n - 1));
+        QCOMPARE(value(page, QStringLiteral("Greșite acum")), QStringLiteral("1"));
+        QCOMPARE(c->shown<QLabel>(QStringLiteral("doneText"))->text(),
+                 QStringLiteral("Ai învățat toate întrebările de aici. Bravo!"));
+        QVERIFY(!c->shown<QPushButton>(QStringLiteral("next")));
+        QVERIFY(!c->shown<QAbstractButton>(QStringLiteral("inainte"))->isEnabled());
+        int again = 0;
+        for (int k = 1; k < n; ++k)
+            again += page->steps().at(k).question.id() == firstId ? 1 : 0;
+        QCOMPARE(again, 2);
+        QCOMPARE(page->steps().at(0).shown->correct, std::optional(false));
+
+        c->click(QStringLiteral("exitSteps"));
+        QTRY_COMPARE(c->navigator()->depth(), 1);
+        QTRY_COMPARE(c->state->dataVersion, version + 1);
+
+        openLearning(c->navigator()->top(), kSmallChapter, QStringLiteral("De clasificat"));
+        QTRY_VERIFY(c->top<LearningScreen>() && !c->top<LearningScreen>()->busy());
+        page = c->top<LearningScreen>();
+        QVERIFY(page->steps().isEmpty());
+        QCOMPARE(c->shown<QLabel>(QStringLiteral("emptyText"))->text(),
+                 QStringLiteral("Ai învățat toate întrebările de aici. Bravo!"));
+        QVERIFY(!c->shown<TablouTest>());
+    }
+
+    // Earlier steps are reached through the grid and stay read-only; "Următoarea întrebare" walks
+    // forward through them without asking the service, and only at the last step for a new one.
+    void backThroughTheGridAndForwardWithoutRequests() {
+        auto c = signedInClient(velmora->baseUrl());
+        startTest(c->navigator()->top(), QStringLiteral("invatare"));
+        QTRY_VERIFY(c->top<LearningScreen>() && !c->top<LearningScreen>()->busy());
+        LearningScreen* page = c->top<LearningScreen>();
+        for (int k = 0; k < 3; ++k) {
+            if (k > 0)
+                next(*c, page);
+            answerOnPage(*c, page, correct.value(currentId(page)));
+        }
+        QCOMPARE(page->steps().size(), 3);
+        clickWidget(c->shown<QWidget>(QStringLiteral("casuta1")));
+        QCOMPARE(page->index(), 0);
+        QVERIFY(!c->shown<Varianta>(QStringLiteral("variantaA"))->isEnabled());
+        QVERIFY(c->shown<PanouRaspuns>()->verdictColour().isValid());
+        next(*c, page);
+        QCOMPARE(page->index(), 1);
+        next(*c, page);
+        QCOMPARE(page->index(), 2);
+        QCOMPARE(page->steps().size(), 3);
+        next(*c, page);
+        QCOMPARE(page->steps().size(), 4);
+        QCOMPARE(page->index(), 3);
+        QVERIFY(!page->steps().at(3).shown);
+    }
+
+    // An answer that does not reach the service leaves the step as it was, letters ticked and
+    // "Verifică" ready for another try.
+    void failedAnswerStaysRetryable() {
+        auto service = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
+        auto c = signedInClient(service->baseUrl());
+        startTest(c->navigator()->top(), QStringLiteral("invatare"));
+        QTRY_VERIFY(c->top<LearningScreen>() && !c->top<LearningScreen>()->busy());
+        LearningScreen* page = c->top<LearningScreen>();
+        c->click(QStringLiteral("variantaA"));
+        service.reset();
+        c->click(QStringLiteral("verify"));
+        QTRY_VERIFY(!c->notice().isEmpty());
+        QTRY_VERIFY(!page->busy());
+        QVERIFY(!page->steps().at(0).shown);
+        QCOMPARE(page->steps().at(0).selected, QSet<QString>{QStringLiteral("A")});
+        QVERIFY(c->shown<QPushButton>(QStringLiteral("verify"))->isEnabled());
+        QCOMPARE(value(page, QStringLiteral("Greșite acum")), QStringLiteral("0"));
+    }
+
+    // Training on a domain: no percentage before the tenth answer, then the service's percentage
+    // and the dot of its colour.
+    void trainingPercentageAndDot_data() {
+        QTest::addColumn<int>("domainId");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QColor>("dot");
+        QTest::newRow("green") << 2 << 0 << "100%" << QColor::fromRgb(0xFF2FB36F);
+        QTest::newRow("yellow") << 3 << 5 << "50%" << QColor::fromRgb(0xFFF7B500);
+        QTest::newRow("red") << 4 << 6 << "40%" << QColor::fromRgb(0xFFE5393F);
+    }
+    void trainingPercentageAndDot() {
+        QFETCH(int, domainId);
+        QFETCH(int, wrong);
+        auto c = signedInClient(velmora->baseUrl());
+        Api& api = c->state->api();
+        // Nine answers given elsewhere, the wrong ones first.
+        for (int k = 0; k < 9; ++k) {
+            const QJsonObject next =
+                awaitTask(api.get(QStringLiteral("/api/training/B/next"),
+                                  Api::Query{{QStringLiteral("domainId"), QString::number(domainId)}}))
+                    .toObject();
+            const int id =
+                next.value(QLatin1String("question")).toObject().value(QLatin1String("id")).toInt();
+            const QString letters = k < wrong ? wrongAnswer(correct.value(id)) : correct.value(id);
+            awaitTask(
+                api.post(QStringLiteral("/api/training/B/answers"),
+                         QJsonObject{{"questionId", id}, {"selected", letters}, {"domainId", domainId}}));
+        }
+        openTraining(c->navigator()->top(), domainId, QStringLiteral("Domeniul de probă"));
+        QTRY_VERIFY(c->top<TrainingScreen>() && !c->top<TrainingScreen>()->busy());
+        TrainingScreen* page = c->top<TrainingScreen>();
+        QCOMPARE(value(page, QStringLiteral("Răspunse")), QStringLiteral("9"));
+        CelulaTablou percent = cell(page, QStringLiteral("Procent"));
+        QCOMPARE(percent.value, QStringLiteral("—"));
+        QCOMPARE(percent.suffix, std::optional<QString>(QStringLiteral("de la a 10-a")));
+        QVERIFY(!percent.dotColour);
+
+        answerOnPage(*c, page, correct.value(currentId(page)));
+        QCOMPARE(value(page, QStringLiteral("Răspunse")), QStringLiteral("10"));
+        QCOMPARE(value(page, QStringLiteral("Știute")), QString::number(10 - wrong));
+        percent = cell(page, QStringLiteral("Procent"));
+        QTEST(percent.value, "percent");
+        QVERIFY(!percent.suffix);
+        QTEST(percent.dotColour.value_or(QColor()), "dot");
+        QVERIFY(!page->steps().at(0).shown->learned);
+    }
+
+    // The video sets from the side menu: a chapter's set solved to its end, each answer bringing
+    // its video; the last one ends with the closing words instead of the next button.
+    void videoSetSolvedToItsEnd() {
+        auto c = signedInClient(velmora->baseUrl());
+        const int version = c->state->dataVersion;
+        c->click(c->app->findChild<HomeShell*>()->menu()->entry(QStringLiteral("Grile cu video")));
+        QTRY_VERIFY(c->top<GrileVideoScreen>());
+        QTRY_VERIFY(c->shown<QPushButton>(QStringLiteral("videoSolve")));
+        c->click(QStringLiteral("videoSolve"));
+        QTRY_VERIFY(c->top<VideoGrileScreen>() && !c->top<VideoGrileScreen>()->busy());
+        VideoGrileScreen* page = c->top<VideoGrileScreen>();
+        const int n = page->steps().size();
+        QVERIFY(n >= 2);
+        QCOMPARE(value(page, QStringLiteral("Grile")), QString::number(n));
+        for (int k = 0; k < n; ++k) {
+            if (k > 0)
+                next(*c, page);
+            QCOMPARE(page->index(), k);
+            const QString right = correct.value(currentId(page));
+            answerOnPage(*c, page, k == 0 ? wrongAnswer(right) : right);
+            QVERIFY(page->steps().at(k).shown);
+            // The video sits in the panel, behind its tab when there is also an explanation.
+            QVERIFY(c->shown<PanouRaspuns>()->findChild<VideoGrila*>());
+        }
+        QCOMPARE(value(page, QStringLiteral("Corecte")), QString::number(n - 1));
+        QCOMPARE(value(page, QStringLiteral("Greșite")), QStringLiteral("1"));
+        QCOMPARE(c->shown<QLabel>(QStringLiteral("doneText"))->text(),
+                 QStringLiteral("Ai terminat grilele cu video ale capitolului."));
+        QVERIFY(!c->shown<QPushButton>(QStringLiteral("next")));
+        QVERIFY(!c->shown<QAbstractButton>(QStringLiteral("inainte"))->isEnabled());
+
+        c->click(QStringLiteral("exitSteps"));
+        QTRY_VERIFY(c->top<GrileVideoScreen>());
+        QTRY_COMPARE(c->state->dataVersion, version + 1);
+    }
+};
+
+int main(int argc, char** argv) {
+    return runClientTests<TestLearningFlow>(argc, argv);
+}
+#include "tst_learning_flow.moc"
