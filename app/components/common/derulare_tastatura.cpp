@@ -47,6 +47,10 @@ DerulareTastatura::Candidate describe(const ContentPage* page, const QWindow* ke
 
 } // namespace
 
+bool DerulareTastatura::editsText(const QObject* focus) {
+    return editableField(focus) != TextField::None;
+}
+
 void DerulareTastatura::actiuni() {
     DerulareTastatura& self = instance();
     if (self.installed_)

@@ -26,6 +26,8 @@ public:
 
     // The scroll kind of a key, if it is one of the six scrolling keys.
     static std::optional<TipDerulare> kindForKey(int key);
+    // Whether the focus is in a field the user types into (a read-only one does not count).
+    static bool editsText(const QObject* focus);
     // Whether a key goes on to scrolling while an editable text field has the focus.
     static bool scrollsFromTextField(int key, bool multiLine);
     // The clamped offset a scroll of this kind aims at.

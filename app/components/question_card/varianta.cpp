@@ -7,8 +7,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -145,6 +147,20 @@ void Varianta::applySizes() {
     font.setPixelSize(narrow ? 15 : 16);
     text_->setFont(font);
     layout()->setContentsMargins(narrow ? QMargins(10, 8, 10, 8) : QMargins(14, 11, 14, 11));
+}
+
+// The letter box takes no mouse events of its own, so its tooltip is shown from here.
+bool Varianta::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractButton::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (letterBox_->geometry().contains(help->pos())) {
+        QToolTip::showText(help->globalPos(), keyTip(), this, letterBox_->geometry());
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void Varianta::paintEvent(QPaintEvent*) {

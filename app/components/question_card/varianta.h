@@ -44,8 +44,11 @@ public:
     Culori shown() const;
     bool hovered() const { return hovered_; }
     QString letter() const { return letter_; }
+    // The letter box's tooltip: the key that ticks the variant on a question page.
+    QString keyTip() const { return QStringLiteral("Tasta ") + letter_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

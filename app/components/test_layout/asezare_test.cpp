@@ -1,19 +1,25 @@
 #include "components/test_layout/asezare_test.h"
 
 #include "components/common/content_page.h"
+#include "components/common/derulare_tastatura.h"
 #include "components/question_card/poza_marita.h"
+#include "components/question_card/varianta.h"
 #include "components/test_layout/antet_test.h"
 #include "components/test_layout/bara_inainte_inapoi.h"
 #include "components/test_layout/casuta.h"
 #include "components/test_layout/grila_numere.h"
+#include "components/test_layout/keys_dialog.h"
 #include "components/test_layout/navigation_targets.h"
 #include "components/test_layout/potrivire_grila.h"
 #include "components/test_layout/questions_dialog.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/test_layout/zona_alba.h"
+#include "ui/navigator.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QCoro/QCoroSignal>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -111,6 +118,8 @@ AsezareTest::AsezareTest(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Installed after the keyboard scrolling, so Page Up/Down reach the questions first.
+    qApp->installEventFilter(this);
 }
 
 qreal AsezareTest::wideAvailable(qreal offeredHeight, bool withPicture) {
@@ -269,6 +278,9 @@ QWidget* AsezareTest::wideNavigation() {
     static_cast<QVBoxLayout*>(box->layout())->addSpacing(14);
     p_.gridScroll = new GridScroll(p_.grid);
     box->layout()->addWidget(p_.gridScroll);
+    QPushButton* keys = keysButton();
+    box->layout()->addWidget(keys);
+    box->layout()->setAlignment(keys, Qt::AlignRight);
     auto* zone = new ZonaAlba(box);
     connect(zone, &ZonaAlba::changed, box,
             [box](bool light) { static_cast<NavigationBox*>(box)->setWhite(light); });
@@ -310,6 +322,7 @@ void AsezareTest::buildNarrow() {
     p_.panelSlot = slot();
     p_.panelZone = new ZonaAlba(p_.panelSlot);
     p_.page->addWidget(p_.panelZone);
+    p_.page->addWidget(keysButton(), 0, Qt::AlignRight);
     outer->addWidget(p_.page, 1);
 
     p_.middle = new QPushButton;
@@ -422,4 +435,89 @@ QCoro::Task<> AsezareTest::showQuestions() {
     if (!self || !chosen || !inputs_.goTo)
         co_return;
     inputs_.goTo(*chosen);
+}
+
+QPushButton* AsezareTest::keysButton() {
+    auto* button = new QPushButton(QStringLiteral("Taste"));
+    button->setObjectName(QStringLiteral("taste"));
+    button->setProperty("variant", QStringLiteral("text"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    button->setToolTip(QStringLiteral("Tastele paginii"));
+    connect(button, &QPushButton::clicked, this, [this] { showKeys(); });
+    return button;
+}
+
+QCoro::Task<> AsezareTest::showKeys() {
+    QPointer<KeysDialog> dialog = new KeysDialog(window());
+    dialog->setModal(true);
+    dialog->show();
+    co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+}
+
+bool AsezareTest::eventFilter(QObject* watched, QEvent* event) {
+    // Every hardware key reaches its window first; taking it there sees each key once, before
+    // the focused button would take Enter for itself.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || !takesKeysOf(watched))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return handleKey(key->key(), key->modifiers());
+}
+
+bool AsezareTest::takesKeysOf(const QObject* window) const {
+    if (!built_ || !isVisible() || QApplication::activePopupWidget() || !this->window()->windowHandle() ||
+        this->window()->windowHandle() != window)
+        return false;
+    if (DerulareTastatura::editsText(static_cast<const QWindow*>(window)->focusObject()))
+        return false;
+    // Within a page stack only the page on top answers.
+    for (const QWidget* w = this; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* navigator = qobject_cast<const Navigator*>(w->parentWidget()))
+            return navigator->currentWidget() == w;
+    return true;
+}
+
+bool AsezareTest::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    if (key >= Qt::Key_A && key <= Qt::Key_D) {
+        if (!inputs_.card)
+            return false;
+        const QString letter(QChar(u'A' + (key - Qt::Key_A)));
+        for (Varianta* variant : inputs_.card->findChildren<Varianta*>()) {
+            if (variant->letter() == letter && variant->isVisible() && variant->isEnabled()) {
+                variant->click();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QAbstractButton* primary = inputs_.primary;
+        if (!primary || !primary->isVisible() || !primary->isEnabled())
+            return false;
+        primary->click();
+        return true;
+    }
+    const NavigationTargets targets =
+        NavigationTargets::forPosition(inputs_.index, inputs_.count, bool(inputs_.afterLast));
+    if (key == Qt::Key_Left || key == Qt::Key_PageUp) {
+        if (!targets.back || !inputs_.goTo)
+            return false;
+        inputs_.goTo(*targets.back);
+        return true;
+    }
+    if (key == Qt::Key_Right || key == Qt::Key_PageDown) {
+        if (targets.forward && inputs_.goTo) {
+            inputs_.goTo(*targets.forward);
+            return true;
+        }
+        if (targets.forwardAfterLast) {
+            inputs_.afterLast();
+            return true;
+        }
+    }
+    return false;
 }

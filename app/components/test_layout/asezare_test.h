@@ -2,7 +2,9 @@
 
 #include "components/test_layout/stare_intrebare.h"
 
+#include <QAbstractButton>
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -21,6 +23,9 @@ class TablouTest;
 // The page hands its state over with setInputs() after each change; the layout only reports which
 // question to go to. It places the widgets it is given in its slots and puts aside, hidden, those
 // it no longer shows; it never deletes one: the page that made them decides when they go.
+// While it is on screen the keyboard answers too: A to D tick the card's variants, Enter presses
+// the page's primary button, Left/Right and Page Up/Down move like the navigation bar; none of
+// them while a text field has the focus. "Taste" lists them.
 class AsezareTest : public QWidget {
     Q_OBJECT
 
@@ -41,6 +46,8 @@ public:
         std::function<StareIntrebare(int)> stateOf;
         std::function<void()> afterLast; // empty: "Înainte" is disabled on the last question
         int key = 0;                     // a new key starts the page at its top
+        // The card's main button ("Verifică", "Trimite răspunsul", "Următoarea întrebare"), run by Enter.
+        QPointer<QAbstractButton> primary;
     };
 
     explicit AsezareTest(QWidget* parent = nullptr);
@@ -59,6 +66,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Shape {
@@ -77,6 +85,12 @@ private:
     void fitHeight();
     void updateNavigation();
     QCoro::Task<> showQuestions();
+    QCoro::Task<> showKeys();
+    QPushButton* keysButton();
+    // Whether the key press reaching `window` is this layout's to answer: it is shown there, on
+    // the top page, and no text field has the focus.
+    bool takesKeysOf(const QObject* window) const;
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
 
     // The widgets of one arrangement that are refilled on every setInputs() (owned by its root).
     struct Parts {

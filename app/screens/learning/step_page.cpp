@@ -147,6 +147,7 @@ void StepPage::render() {
     if (step.shown && last && canFetchMore())
         in.afterLast = [this] { atEnd(); };
     in.key = index_;
+    in.primary = verify_ ? verify_.data() : next_.data();
     layout_->setInputs(std::move(in));
     // The layout has put the replaced panel aside; the hint panel is kept for the next open step.
     if (previous && previous != panel_ && previous != hintPanel_)

@@ -131,6 +131,7 @@ void RevizieIntrebari::build() {
     };
     in.stateOf = [this](int k) { return stateOf(k); };
     in.key = index_;
+    in.primary = reply_.data();
     layout_->setInputs(std::move(in));
     // Every question gets its own card and panel; the layout has put the previous ones aside.
     if (previousCard)

@@ -172,6 +172,7 @@ void RunningTestScreen::buildQuestion() {
     in.goTo = [this](int to) { goTo(to); };
     in.stateOf = [this](int q) { return stateOf(q); };
     in.key = k;
+    in.primary = send_ ? send_.data() : next_.data();
     layout_->setInputs(std::move(in));
     // The layout has put the replaced panels aside: a shown answer gets a panel of its own, and
     // open questions share the note panel until its text changes.

@@ -4,8 +4,10 @@
 #include "client_window.h"
 #include "components/question_card/panou_raspuns.h"
 #include "components/question_card/varianta.h"
+#include "components/test_layout/keys_dialog.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/video_youtube/video_grila.h"
+#include "screens/exam/exam_screen.h"
 #include "screens/exam/test_launcher.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/home_shell.h"
@@ -17,10 +19,13 @@
 #include "server_process.h"
 #include "user_input.h"
 
+#include <QHelpEvent>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -40,6 +45,17 @@ QString value(const StepPage* page, const QString& label) {
 
 int currentId(const StepPage* page) {
     return page->steps().at(page->index()).question.id();
+}
+
+QSet<QString> ticked(const StepPage* page) {
+    return page->steps().at(page->index()).selected;
+}
+
+// The window that takes the keys, active as a user's would be.
+QWindow* keyboard(ClientWindow& c) {
+    c.window->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(c.window.get())); }();
+    return c.window->windowHandle();
 }
 
 } // namespace
@@ -219,6 +235,101 @@ private Q_SLOTS:
         QVERIFY(!percent.suffix);
         QTEST(percent.dotColour.value_or(QColor()), "dot");
         QVERIFY(!page->steps().at(0).shown->learned);
+    }
+
+    // Answering from the keyboard: A to D tick and untick, Enter presses "Verifică" and then
+    // "Următoarea întrebare", the arrows and Page Up/Down move between the steps; the letter box
+    // names its key. While a text field has the focus the keys go to the field.
+    void keyboardAnswering() {
+        auto c = signedInClient(velmora->baseUrl());
+        startTest(c->navigator()->top(), QStringLiteral("invatare"));
+        QTRY_VERIFY(c->top<LearningScreen>() && !c->top<LearningScreen>()->busy());
+        LearningScreen* page = c->top<LearningScreen>();
+        QWindow* keys = keyboard(*c);
+
+        auto* variant = c->shown<Varianta>(QStringLiteral("variantaA"));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(24, variant->height() / 2),
+                         variant->mapToGlobal(QPoint(24, variant->height() / 2)));
+        QApplication::sendEvent(variant, &hover);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Tasta A"));
+
+        QTest::keyClick(keys, Qt::Key_A);
+        QCOMPARE(ticked(page), QSet<QString>{QStringLiteral("A")});
+        QVERIFY(variant->isChecked());
+        QTest::keyClick(keys, Qt::Key_B);
+        QTest::keyClick(keys, Qt::Key_A);
+        QCOMPARE(ticked(page), QSet<QString>{QStringLiteral("B")});
+        QTest::keyClick(keys, Qt::Key_B);
+        // Nothing ticked: Enter has nothing to check.
+        QTest::keyClick(keys, Qt::Key_Return);
+        QVERIFY(!page->busy());
+        const QString right = correct.value(currentId(page));
+        for (QChar letter : right)
+            QTest::keyClick(keys, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')));
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_VERIFY(page->steps().at(0).shown);
+        QCOMPARE(page->steps().at(0).shown->correct, std::optional(true));
+        // An answered step takes no more letters.
+        const QSet<QString> sent = ticked(page);
+        QTest::keyClick(keys, Qt::Key_C);
+        QCOMPARE(ticked(page), sent);
+        QTRY_VERIFY(!page->busy());
+        QTest::keyClick(keys, Qt::Key_Enter);
+        QTRY_COMPARE(page->steps().size(), 2);
+        QTRY_VERIFY(!page->busy());
+        QCOMPARE(page->index(), 1);
+
+        QTest::keyClick(keys, Qt::Key_Left);
+        QCOMPARE(page->index(), 0);
+        QTest::keyClick(keys, Qt::Key_PageDown);
+        QCOMPARE(page->index(), 1);
+        QTest::keyClick(keys, Qt::Key_PageUp);
+        QCOMPARE(page->index(), 0);
+        QTest::keyClick(keys, Qt::Key_Right);
+        QCOMPARE(page->index(), 1);
+
+        // "Taste" lists the keys; while the list is open the keys are its own.
+        clickWords(page, QStringLiteral("Taste"));
+        QTRY_VERIFY(c->dialog<KeysDialog>());
+        KeysDialog* help = c->dialog<KeysDialog>();
+        QVERIFY(!wordsPosition(help, QStringLiteral("A, B, C, D")).isNull());
+        QTest::keyClick(help->windowHandle(), Qt::Key_A);
+        QVERIFY(ticked(page).isEmpty());
+        clickWords(help, QStringLiteral("Închide"));
+        QTRY_VERIFY(!c->dialog<KeysDialog>());
+        keys = keyboard(*c);
+
+        auto* field = new QLineEdit(page);
+        field->show();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(keys, Qt::Key_B);
+        QTest::keyClick(keys, Qt::Key_Left);
+        QTest::keyClick(keys, Qt::Key_Return);
+        QCOMPARE(field->text(), QStringLiteral("b"));
+        QVERIFY(ticked(page).isEmpty());
+        QCOMPARE(page->index(), 1);
+        QCOMPARE(page->steps().size(), 2);
+        delete field;
+        QTest::keyClick(keys, Qt::Key_B);
+        QCOMPARE(ticked(page), QSet<QString>{QStringLiteral("B")});
+    }
+
+    // The same keys on an exam: a letter and Enter send the answer, Right moves on.
+    void keyboardOnAnExam() {
+        auto c = signedInClient(velmora->baseUrl());
+        startTest(c->navigator()->top(), QStringLiteral("exercitiu"));
+        QTRY_VERIFY(c->top<ExamScreen>());
+        ExamScreen* exam = c->top<ExamScreen>();
+        QWindow* keys = keyboard(*c);
+        QTest::keyClick(keys, Qt::Key_A);
+        QCOMPARE(exam->session().chosen(), QSet<QString>{QStringLiteral("A")});
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_VERIFY(exam->session().sent(0));
+        QTRY_VERIFY(!exam->session().busy());
+        QCOMPARE(exam->session().sentLetters(0), std::optional<QString>(QStringLiteral("A")));
+        QTest::keyClick(keys, Qt::Key_Right);
+        QCOMPARE(exam->session().index(), 1);
     }
 
     // The video sets from the side menu: a chapter's set solved to its end, each answer bringing
