@@ -9,7 +9,9 @@
 #include "client_test_main.h"
 #include "client_window.h"
 #include "components/design/buton_mare.h"
+#include "components/top_actions/top_bar.h"
 #include "screens/exam/answer_key.h"
+#include "screens/exam/exam_screen.h"
 #include "screens/home/card_pas.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/home_shell.h"
@@ -324,6 +326,50 @@ private Q_SLOTS:
                                   QStringList{QStringLiteral("Nicio dată aleasă")}, kSlowMs);
         QVERIFY(!serviceGoals(*c->state).examDate());
         QVERIFY(!one<QWidget>(shell(*c)->areaPage(), QStringLiteral("clearExamDate")));
+    }
+
+    // Each way into a test on the tests hub starts the test it names, a chapter's "Test" included.
+    void testsStartFromTheHub_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new material step") << "cardPas2"
+                                           << "Materie nouă";
+        QTest::newRow("daily step") << "cardPas4"
+                                    << "Testul zilei";
+        QTest::newRow("exercise") << "Chestionar de exercițiu"
+                                  << "Chestionar de exercițiu";
+        QTest::newRow("traps") << "Întrebări capcană"
+                               << "Întrebări capcană";
+        QTest::newRow("chapter test") << "chapterTest"
+                                      << "Test pe capitol";
+    }
+    void testsStartFromTheHub() {
+        QFETCH(QString, target);
+        auto c = freshClient();
+        QWidget* tests = openFromMenu(*c, QStringLiteral("Teste"), QStringLiteral("testsContent"));
+        QVERIFY(tests);
+        const auto bigButton = [&](const QString& title) -> QWidget* {
+            for (ButonMare* b : visible<ButonMare>(tests, QString()))
+                if (b->text() == title)
+                    return b;
+            return nullptr;
+        };
+        QWidget* start = one<CardPas>(tests, target);
+        if (!start)
+            start = bigButton(target);
+        if (target == QStringLiteral("chapterTest")) {
+            QWidget* chapters = bigButton(QStringLiteral("Pe capitole"));
+            reveal(chapters);
+            clickWidget(chapters);
+            QWidget* page = waitForContent(*c, QStringLiteral("capitoleContent"));
+            QVERIFY(page);
+            start = one<QPushButton>(page, target);
+        }
+        QVERIFY(start);
+        reveal(start);
+        clickWidget(start);
+        QTRY_VERIFY_WITH_TIMEOUT(c->top<ExamScreen>(), kSlowMs);
+        QTEST(c->top<ExamScreen>()->findChild<TopBar*>()->title(), "title");
     }
 
     // The reminder switch is saved: the service holds it and a page opened again shows it on.

@@ -4,6 +4,7 @@
 #include "api/train_stat.h"
 #include "screens/chapters/chapter_rows.h"
 #include "screens/home/step_texts.h"
+#include "screens/progress/exam_date_dialog.h"
 #include "screens/progress/history_chart.h"
 #include "screens/progress/readiness_conditions.h"
 
@@ -170,6 +171,21 @@ private Q_SLOTS:
         QTEST(orders, "orders");
         QTEST(ids, "ids");
         QTEST(withProgress, "withProgress");
+    }
+
+    // The calendar opens on the exam date, 30 days on without one, and never outside its days.
+    void calendarStart_data() {
+        QTest::addColumn<std::optional<QDate>>("examDate");
+        QTest::addColumn<QDate>("initial");
+        const QDate today(2026, 3, 15);
+        QTest::newRow("no date") << std::optional<QDate>() << today.addDays(30);
+        QTest::newRow("a date ahead") << std::optional(today.addDays(100)) << today.addDays(100);
+        QTest::newRow("a past date") << std::optional(today.addDays(-3)) << today;
+        QTest::newRow("beyond the last day") << std::optional(today.addDays(900)) << today.addDays(730);
+    }
+    void calendarStart() {
+        QFETCH(std::optional<QDate>, examDate);
+        QTEST(ExamDateDialog::initialDay(examDate, QDate(2026, 3, 15)), "initial");
     }
 
     void rowPercents_data() {
