@@ -321,3 +321,41 @@ TEST(Sessions, RegistrationRules) {
     EXPECT_EQ(unknown.status, 401);
     EXPECT_EQ(unknown.body["message"], "Email sau parolă greșită.");
 }
+
+// Addresses registered after "élev@example.test": what the service answers to each.
+struct AddressCase {
+    const char* name;
+    std::string email;
+    int status;
+    const char* error;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddressFormTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressFormTest, AddressesAreComparedNormalisedAndRefuseHiddenOrListCharacters) {
+    const auto& c = GetParam();
+    TestServer t;
+    t.registerUser("\xC3\xA9lev@example.test", false);
+    const auto mailsBefore = t.outbox().size();
+    const auto reply = t.post("/api/auth/register",
+                              {{"email", c.email}, {"password", "parola-lunga-1"}, {"acceptTerms", true}});
+    EXPECT_EQ(reply.status, c.status) << reply.raw;
+    EXPECT_EQ(reply.body.value("error", ""), c.error);
+    EXPECT_EQ(t.count("users"), 1);
+    EXPECT_EQ(t.outbox().size(), mailsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressFormTest,
+    ::testing::Values(AddressCase{"UpperCaseAccent", "\xC3\x89LEV@example.test", 409, "email_taken"},
+                      AddressCase{"DecomposedAccent", "e\xCC\x81lev@Example.TEST", 409, "email_taken"},
+                      AddressCase{"ZeroWidthSpace", "ana\xE2\x80\x8B@example.test", 400, "invalid_email"},
+                      AddressCase{"Comma", "ana,bob@example.test", 400, "invalid_email"},
+                      AddressCase{"Semicolon", "ana;bob@example.test", 400, "invalid_email"},
+                      AddressCase{"Delete", "ana\x7F@example.test", 400, "invalid_email"},
+                      AddressCase{"LineSeparator", "ana\xE2\x80\xA8@example.test", 400, "invalid_email"}),
+    [](const auto& info) { return std::string(info.param.name); });

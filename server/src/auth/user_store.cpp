@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 namespace velmora {
 
@@ -184,9 +187,30 @@ std::string UserStore::normaliseEmail(std::string_view email) {
     if (begin == std::string_view::npos)
         return {};
     const auto end = email.find_last_not_of(" \t\r\n");
-    std::string out(email.substr(begin, end - begin + 1));
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char ch) { return char(std::tolower(ch)); });
+    const auto trimmed = icu::UnicodeString::fromUTF8(email.substr(begin, end - begin + 1));
+    // Invisible, control and separator characters, and those that split an address list or a
+    // header, make an address refused rather than silently kept.
+    for (std::int32_t i = 0; i < trimmed.length(); i = trimmed.moveIndex32(i, 1)) {
+        const UChar32 ch = trimmed.char32At(i);
+        const auto type = u_charType(ch);
+        if (ch == 0xFFFD || ch == ',' || ch == ';' || ch == '<' || ch == '>' || ch == '"' || ch == '\\' ||
+            type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
+            type == U_PARAGRAPH_SEPARATOR || type == U_SPACE_SEPARATOR || type == U_UNASSIGNED ||
+            type == U_PRIVATE_USE_CHAR || type == U_SURROGATE)
+            return {};
+    }
+    // One form per address: composed (NFC) and case-folded, so "ÉLEV@" and "élev@" are one account.
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return {};
+    icu::UnicodeString folded = nfc->normalize(trimmed, status);
+    folded.foldCase();
+    const icu::UnicodeString normal = nfc->normalize(folded, status);
+    if (U_FAILURE(status))
+        return {};
+    std::string out;
+    normal.toUTF8String(out);
     return out;
 }
 

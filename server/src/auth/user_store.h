@@ -63,7 +63,8 @@ public:
     // Spends a reset link that has not expired; answers whose it was.
     static std::optional<std::int64_t> spendResetLink(Connection& c, const std::string& tokenHash,
                                                       std::int64_t now);
-    // Trimmed and lower-cased; the form stored and compared.
+    // Trimmed, composed and case-folded; the form stored and compared. Empty when the address holds a
+    // character no address may hold.
     static std::string normaliseEmail(std::string_view email);
     static bool plausibleEmail(std::string_view email);
 };
