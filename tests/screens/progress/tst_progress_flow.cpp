@@ -169,7 +169,24 @@ private Q_SLOTS:
         QVERIFY(texts(home, QStringLiteral("todayHeading"))
                     .value(0)
                     .startsWith(QStringLiteral("Ținta de azi: ")));
-        QVERIFY(!texts(home, QStringLiteral("domainName")).isEmpty());
+        const QStringList domains = texts(home, QStringLiteral("domainName"));
+        QVERIFY(!domains.isEmpty());
+
+        // Step 1 of the programme leads to the domain page, every domain not started yet.
+        QWidget* step1 = one<QWidget>(home, QStringLiteral("celulaTreapta1"));
+        reveal(step1);
+        clickWidget(step1);
+        QWidget* domainPage = waitForContent(*c, QStringLiteral("domeniiContent"));
+        QVERIFY(domainPage);
+        QVERIFY(shell(*c)->areaPageKey().startsWith(QStringLiteral("domenii-B-")));
+        QCOMPARE(texts(domainPage, QStringLiteral("domainName")), domains);
+        QCOMPARE(texts(domainPage, QStringLiteral("domainStat")),
+                 QStringList(domains.size(), QStringLiteral("Încă nu ai început.")));
+        QVERIFY(
+            texts(domainPage, QStringLiteral("domainsNote"))
+                .value(0)
+                .startsWith(QStringLiteral("De la a 10-a întrebare vezi câte ai știut din câte și procentul; "
+                                           "după 26 întrebări, procentul e pe ultimele 26.")));
 
         // Nothing to repair or repeat yet: new material is the step to take.
         QWidget* tests = openFromMenu(*c, QStringLiteral("Teste"), QStringLiteral("testsContent"));
