@@ -262,3 +262,73 @@ TEST_P(UnknownAddressTest, ForgotPasswordAnswersBeforeAnyMailIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, UnknownAddressTest,
                          ::testing::Values("ana@example.test", "nimeni@example.test"));
+
+namespace {
+
+// The token of a fresh reset link for the account.
+std::string resetToken(TestServer& t, const std::string& email) {
+    const auto before = t.outbox().size();
+    t.post("/api/auth/forgot-password", {{"email", email}});
+    t.awaitMail(before);
+    const auto link = TestServer::linkIn(t.lastMailTo(email), "/reset-password?token=");
+    return link.substr(link.find('=') + 1);
+}
+
+} // namespace
+
+TEST(Account, TheResetPageTakesRegistrationLimitsFromTheBodyOnly) {
+    TestServer t;
+    t.registerUser("ana@example.test");
+    const auto form = [&](const std::string& target, const std::string& body) {
+        return t.send("POST", target, body, "", "application/x-www-form-urlencoded").status;
+    };
+    const std::string token = resetToken(t, "ana@example.test");
+    EXPECT_EQ(form("/reset-password", "token=" + token + "&password=" + std::string(8000, 'a')), 400);
+    EXPECT_EQ(form("/reset-password?token=" + token + "&password=parola-noua-123", "x=1"), 400);
+    // Five three-byte characters are five characters, too few.
+    EXPECT_EQ(
+        form("/reset-password", "token=" + token + "&password=%E2%82%AC%E2%82%AC%E2%82%AC%E2%82%AC%E2%82%AC"),
+        400);
+    EXPECT_EQ(t.login("ana@example.test").value("twoFactorRequired", true), false);
+    EXPECT_EQ(form("/reset-password", "token=" + token + "&password=parola-noua-123"), 200);
+}
+
+struct NameCase {
+    const char* name;
+    std::string displayName;
+    int status;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DisplayNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DisplayNameTest, NamesAreCountedInCharactersAndHoldNoControlCharacters) {
+    const auto& c = GetParam();
+    TestServer t;
+    const std::string token = t.registerUser("ana@example.test", false)["accessToken"];
+    EXPECT_EQ(t.patch("/api/auth/me", {{"displayName", c.displayName}}, token).status, c.status);
+    const auto reply = t.post("/api/auth/register", {{"email", "bob@example.test"},
+                                                     {"password", "parola-lunga-1"},
+                                                     {"displayName", c.displayName},
+                                                     {"acceptTerms", true}});
+    EXPECT_EQ(reply.status, c.status == 200 ? 201 : c.status) << reply.raw;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DisplayNameTest,
+                         ::testing::Values(NameCase{"TwentySixEmoji", repeated("\xF0\x9F\x9A\x97", 26), 200},
+                                           NameCase{"HundredDiacritics", repeated("\xC8\x99", 100), 200},
+                                           NameCase{"HundredAndOneDiacritics", repeated("\xC8\x99", 101),
+                                                    400},
+                                           NameCase{"Nul", std::string("Ana\0Pop", 7), 400},
+                                           NameCase{"LineBreakInside", "Ana\nPop", 400}),
+                         [](const auto& info) { return std::string(info.param.name); });

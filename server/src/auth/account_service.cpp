@@ -9,6 +9,9 @@
 #include "core/tokens.h"
 #include "http/json_body.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 namespace velmora {
 
 namespace {
@@ -22,6 +25,11 @@ ApiError locked() {
             "Contul e blocat temporar după prea multe încercări greșite. Încearcă din nou peste 15 minute."};
 }
 
+// Characters, not bytes: "ș" and an emoji count one each.
+std::int32_t characters(const std::string& text) {
+    return icu::UnicodeString::fromUTF8(text).countChar32();
+}
+
 std::optional<std::string> cleanName(const std::optional<std::string>& name) {
     if (!name)
         return std::nullopt;
@@ -29,7 +37,14 @@ std::optional<std::string> cleanName(const std::optional<std::string>& name) {
     if (begin == std::string::npos)
         return std::nullopt;
     std::string out = name->substr(begin, name->find_last_not_of(" \t\r\n") - begin + 1);
-    if (out.size() > 100)
+    const auto text = icu::UnicodeString::fromUTF8(out);
+    for (std::int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const auto type = u_charType(text.char32At(i));
+        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
+            type == U_PARAGRAPH_SEPARATOR || type == U_SURROGATE || text.char32At(i) == 0xFFFD)
+            throw ApiError(400, "invalid_name", "Numele conține caractere nepermise.");
+    }
+    if (characters(out) > 100)
         throw ApiError(400, "invalid_name", "Numele poate avea cel mult 100 de caractere.");
     return out;
 }
@@ -79,9 +94,10 @@ AccountService::AccountService(Database& db, const Clock& clock, const PasswordH
     , throttle_(maxFailedLogins, lockSeconds) {}
 
 void AccountService::checkPasswordRule(const std::string& password) {
-    if (password.size() < minPasswordLength)
+    const auto length = characters(password);
+    if (length < std::int32_t(minPasswordLength))
         throw ApiError(400, "weak_password", "Parola trebuie să aibă cel puțin 10 caractere.");
-    if (password.size() > 1024)
+    if (length > maxPasswordLength)
         throw ApiError(400, "weak_password", "Parola este prea lungă.");
 }
 
@@ -280,8 +296,11 @@ bool AccountService::resetLinkValid(const std::string& token) {
 
 std::string AccountService::resetPassword(const std::string& token, const std::string& password,
                                           const std::string& ip) {
-    if (password.size() < minPasswordLength)
-        return "Parola trebuie să aibă cel puțin 10 caractere.";
+    try {
+        checkPasswordRule(password);
+    } catch (const ApiError& e) {
+        return e.what();
+    }
     if (!resetLinkValid(token))
         return "Linkul nu mai este valabil. Cere din aplicație un link nou.";
     const std::string hash = hasher_.hash(password);

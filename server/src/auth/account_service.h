@@ -19,7 +19,9 @@ namespace velmora {
 // and change, export and deletion.
 class AccountService {
 public:
+    // Both in characters.
     static constexpr std::size_t minPasswordLength = 10;
+    static constexpr std::int32_t maxPasswordLength = 1024;
     static constexpr int maxFailedLogins = 5;
     static constexpr std::int64_t lockSeconds = 15 * 60;
     static constexpr std::int64_t resetTtl = 3600;

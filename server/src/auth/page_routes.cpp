@@ -104,6 +104,12 @@ void PageRoutes::resetForm(const RouteRequest& req, httplib::Response& res) cons
 }
 
 void PageRoutes::resetSubmit(const RouteRequest& req, httplib::Response& res) const {
+    // A password in the address would end up in logs and history: the form's body is the only source.
+    if (req.http().target.find('?') != std::string::npos) {
+        sendPage(res, "Parola nu a fost schimbată",
+                 "<p>Trimite parola nouă din formularul paginii, nu din adresă.</p>", 400);
+        return;
+    }
     const std::string reason = accounts_.resetPassword(req.http().get_param_value("token"),
                                                        req.http().get_param_value("password"), req.ip());
     if (reason.empty())
