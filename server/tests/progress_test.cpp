@@ -1,8 +1,10 @@
 #include "progress/daily_plan.h"
+#include "store/schema.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -252,6 +254,115 @@ TEST_F(ProgressTest, TodaysPlanStreakAndDaysLeft) {
     EXPECT_EQ(p["daysLeft"], 1);
     nextDays(2);
     EXPECT_FALSE(progress().contains("daysLeft")); // the date has passed
+}
+
+// Two learners answer in every way that counts toward progress, over several weeks; what the service
+// answers from its running totals must equal what it answers once the totals are counted afresh, as the
+// schema migration that introduced them counts them.
+TEST(ProgressTotalsTest, RunningTotalsAgreeWithAFullRecount) {
+    TestServer t;
+    const std::map<std::int64_t, std::string> right = {{101, "A"}, {102, "BC"}, {103, "B"}};
+    const std::vector<std::string> letters = {"A", "B", "C", "AB", "BC"};
+    const std::vector<std::string> modes = {"simulare", "exercitiu", "zilnic", "noi", "capitol"};
+    std::mt19937 random(20251216);
+    const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    const auto guess = [&](std::int64_t id) {
+        return pick(3) == 0 ? letters[pick(letters.size())] : right.at(id);
+    };
+
+    struct Learner {
+        std::string email, access, refresh;
+    };
+    std::vector<Learner> learners;
+    for (const char* email : {"ana@example.test", "ion@example.test"}) {
+        const auto tokens = t.registerUser(email);
+        learners.push_back({email, tokens["accessToken"], tokens["refreshToken"]});
+    }
+    const auto refreshAll = [&] {
+        for (auto& l : learners) {
+            const auto tokens = t.post("/api/auth/refresh", {{"refreshToken", l.refresh}}).body;
+            l.access = tokens["accessToken"];
+            l.refresh = tokens["refreshToken"];
+        }
+    };
+    const auto answerOk = [](const Reply& reply) {
+        // A learner may run out of questions to be served or meet an exam that has just ended.
+        EXPECT_TRUE(reply.status == 200 || reply.status == 409) << reply.raw;
+    };
+
+    int answers = 0;
+    while (answers < 300) {
+        const auto& token = learners[pick(learners.size())].access;
+        switch (pick(4)) {
+        case 0: {
+            const auto next =
+                t.get("/api/learning/B/next?chapterId=" + std::to_string(1 + pick(2)), token).body;
+            if (!next["question"].is_object())
+                break;
+            const auto id = next["question"]["id"].get<std::int64_t>();
+            answerOk(t.post("/api/learning/B/answers", {{"questionId", id}, {"selected", guess(id)}}, token));
+            ++answers;
+            break;
+        }
+        case 1: {
+            const auto id = t.get("/api/training/B/next", token).body["question"]["id"].get<std::int64_t>();
+            answerOk(t.post("/api/training/B/answers", {{"questionId", id}, {"selected", guess(id)}}, token));
+            ++answers;
+            break;
+        }
+        default: {
+            json request = {{"category", "B"}, {"mode", modes[pick(modes.size())]}};
+            if (request["mode"] == "capitol")
+                request["chapterId"] = 1 + pick(2);
+            const auto exam = t.post("/api/exams", request, token);
+            if (exam.status != 201)
+                break;
+            const std::string path = "/api/exams/" + std::to_string(exam.body["id"].get<std::int64_t>());
+            for (const auto& q : exam.body["questions"]) {
+                if (pick(6) == 0) {
+                    t.clock().advance(20 * 60); // now and then the time runs out
+                    refreshAll();
+                }
+                const auto id = q["question"]["id"].get<std::int64_t>();
+                if (pick(8) == 0)
+                    continue;
+                answerOk(t.post(path + "/answers", {{"questionId", id}, {"selected", guess(id)}}, token));
+                ++answers;
+            }
+            t.post(path + "/finish", json::object(), token);
+            const auto late = exam.body["questions"][0]["question"]["id"].get<std::int64_t>();
+            if (pick(3) == 0) {
+                answerOk(t.post(path + "/after/answers", {{"questionId", late}, {"selected", guess(late)}},
+                                token));
+                ++answers;
+            }
+        }
+        }
+        if (pick(10) == 0) {
+            t.clock().advance(std::int64_t(1 + pick(40)) * 3600);
+            refreshAll();
+        }
+    }
+
+    const auto figures = [&] {
+        std::vector<json> all;
+        for (const auto& l : learners)
+            for (const char* path : {"/api/me/progress/B", "/api/me/progress/B/history?days=366",
+                                     "/api/me/progress/A", "/api/me/progress/B/history?days=7"}) {
+                const auto reply = t.get(path, l.access);
+                EXPECT_EQ(reply.status, 200) << path << reply.raw;
+                all.push_back(reply.body);
+            }
+        return all;
+    };
+    const auto running = figures();
+    ASSERT_GT(running[0]["lastSimulations"].size(), 0u);
+    ASSERT_GT(running[1].size(), 3u);
+
+    t.server().context().db.write([](Connection& c) { Schema::recountProgressTotals(c); });
+    const auto recounted = figures();
+    for (std::size_t i = 0; i < running.size(); ++i)
+        EXPECT_EQ(running[i].dump(), recounted[i].dump()) << i;
 }
 
 } // namespace

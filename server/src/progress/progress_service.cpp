@@ -135,10 +135,11 @@ json chapterList(std::vector<ChapterFigures> chapters) {
     return list;
 }
 
-// Finished simulations, the latest first.
+// The latest finished simulations, the latest first.
 std::vector<Simulation> simulationsOf(Connection& c, std::int64_t userId, const std::string& category) {
     std::vector<Simulation> list;
-    for (const auto& s : ProgressStore::finishedSimulations(c, userId, category)) {
+    for (const auto& s :
+         ProgressStore::lastSimulations(c, userId, category, ProgressService::listedSimulations)) {
         Simulation sim{s.id, s.questions, s.correct, s.startedAt, s.finishedAt, s.passed, std::nullopt};
         if (s.passRule)
             sim.allowedWrong = ExamRules{s.maxWrong, s.minCorrect}.allowedWrong(sim.questions);
@@ -149,28 +150,21 @@ std::vector<Simulation> simulationsOf(Connection& c, std::int64_t userId, const 
 
 json simulationList(const std::vector<Simulation>& simulations) {
     auto list = json::array();
-    for (std::size_t i = 0; i < std::min<std::size_t>(simulations.size(), ProgressService::listedSimulations);
-         ++i) {
-        const auto& sim = simulations[i];
+    for (const auto& sim : simulations)
         list.push_back({{"id", sim.id},
                         {"passed", sim.passed},
                         {"correct", sim.correct},
                         {"questionCount", sim.questions},
                         {"finishedAt", IsoTime::format(sim.finishedAt)},
                         {"secondsUsed", sim.finishedAt - sim.startedAt}});
-    }
     return list;
 }
 
 // The mean of correct answers, as "22,5 din 26".
-std::string averageOf(const std::vector<Simulation>& simulations) {
-    double correct = 0, questions = 0;
-    for (const auto& sim : simulations) {
-        correct += double(sim.correct);
-        questions += double(sim.questions);
-    }
-    const auto n = double(simulations.size());
-    return Percent::text(Percent::rounded(correct / n)) + " din " + Percent::text(std::round(questions / n));
+std::string averageOf(const SimulationTotals& totals) {
+    const auto n = double(totals.finished);
+    return Percent::text(Percent::rounded(double(totals.correct) / n)) + " din " +
+           Percent::text(std::round(double(totals.questions) / n));
 }
 
 json recommendationsOf(std::int64_t open, std::int64_t unseen, std::int64_t due) {
@@ -225,27 +219,30 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
         t.readiness = Readiness::percent(shares);
         t.unlearned = total - learned;
 
+        // The listed simulations are more than a clean run needs to count.
+        static_assert(listedSimulations >= Readiness::simulationsInARow);
         const auto simulations = simulationsOf(c, userId, category);
         std::int64_t cleanInARow = 0;
         while (cleanInARow < std::int64_t(simulations.size()) &&
                simulations[std::size_t(cleanInARow)].clean())
             ++cleanInARow;
-        t.simulations = std::count_if(simulations.begin(), simulations.end(),
-                                      [&](const Simulation& s) { return s.finishedAt / day == today; });
+        const auto simulationTotals = ProgressStore::simulationTotals(c, userId, category);
 
         const auto all = ProgressStore::answersSince(c, userId, category, 0);
-        const auto week = ProgressStore::answersSince(c, userId, category, (today - 6) * day);
-        t.answered = ProgressStore::answersSince(c, userId, category, today * day).answered;
+        const auto week = ProgressStore::answersSince(c, userId, category, today - 6);
+        t.answered = ProgressStore::answersSince(c, userId, category, today).answered;
         const auto goals = ProgressStore::goals(c, userId, category);
         t.daysLeft = DailyPlan::daysLeft(goals ? goals->examDate : std::nullopt, today);
         t.plan = ProgressStore::plan(c, userId, category, today);
         const auto since = today - DailyPlan::streakLookBack;
         std::map<std::int64_t, std::int64_t> answeredPerDay;
-        for (const auto& [dayNumber, count] : ProgressStore::answersPerDay(c, userId, category, since * day))
+        for (const auto& [dayNumber, count] : ProgressStore::answersPerDay(c, userId, category, since))
             answeredPerDay[dayNumber] = count.answered;
-        t.daysBefore = DailyPlan::daysDoneBefore(
-            today, ProgressStore::plansSince(c, userId, category, since), answeredPerDay,
-            ProgressStore::simulationsPerDay(c, userId, category, since * day));
+        const auto simulationsPerDay = ProgressStore::simulationsPerDay(c, userId, category, since);
+        const auto simulationsToday = simulationsPerDay.find(today);
+        t.simulations = simulationsToday == simulationsPerDay.end() ? 0 : simulationsToday->second;
+        t.daysBefore = DailyPlan::daysDoneBefore(today, ProgressStore::plansSince(c, userId, category, since),
+                                                 answeredPerDay, simulationsPerDay);
 
         json r = {{"readinessPct", t.readiness},
                   {"seenPct", Percent::of(seen, total)},
@@ -262,8 +259,8 @@ json ProgressService::progress(std::int64_t userId, const std::string& category,
             r["correctnessPct"] = Percent::of(all.correct, all.answered);
         if (week.answered > 0)
             r["correctness7dPct"] = Percent::of(week.correct, week.answered);
-        if (simulations.size() >= std::size_t(minSimulations))
-            r["averageSimulationScore"] = averageOf(simulations);
+        if (simulationTotals.finished >= minSimulations)
+            r["averageSimulationScore"] = averageOf(simulationTotals);
         return r;
     });
     if (!t.plan) {
@@ -293,7 +290,7 @@ json ProgressService::history(std::int64_t userId, const std::string& category, 
     return db_.read([&](Connection& c) {
         requireCategory(c, category);
         const auto today = clock_.now() / day;
-        const auto from = (today - days + 1) * day;
+        const auto from = today - days + 1;
         auto list = json::array();
         for (const auto& [dayNumber, count] : ProgressStore::answersPerDay(c, userId, category, from))
             list.push_back(

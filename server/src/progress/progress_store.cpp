@@ -24,10 +24,9 @@ std::vector<ChapterQuestions> ProgressStore::chapters(Connection& c, std::int64_
 
 std::map<std::int64_t, AnswerCount> ProgressStore::answersPerChapter(Connection& c, std::int64_t userId,
                                                                      const std::string& category) {
-    auto& s = c.prepare("SELECT q.chapter_id, COUNT(*), SUM(a.correct) FROM ("
-                        " SELECT question_id, correct FROM answers WHERE user_id = ?1 AND category_code = ?2"
-                        " UNION ALL SELECT question_id, correct FROM training_answers WHERE user_id = ?1 "
-                        "  AND category_code = ?2) a JOIN questions q ON q.id = a.question_id GROUP BY 1");
+    auto& s = c.prepare("SELECT q.chapter_id, SUM(t.answered), SUM(t.correct) FROM answer_totals t "
+                        "JOIN questions q ON q.id = t.question_id "
+                        "WHERE t.user_id = ? AND t.category_code = ? GROUP BY 1");
     s.with(userId, category);
     std::map<std::int64_t, AnswerCount> chapters;
     while (s.step())
@@ -36,13 +35,10 @@ std::map<std::int64_t, AnswerCount> ProgressStore::answersPerChapter(Connection&
 }
 
 AnswerCount ProgressStore::answersSince(Connection& c, std::int64_t userId, const std::string& category,
-                                        std::int64_t from) {
-    auto& s = c.prepare(
-        "SELECT COUNT(*), COALESCE(SUM(correct), 0) FROM ("
-        " SELECT correct FROM answers WHERE user_id = ?1 AND category_code = ?2 AND answered_at >= ?3"
-        " UNION ALL SELECT correct FROM training_answers WHERE user_id = ?1 AND category_code = ?2 "
-        "  AND answered_at >= ?3)");
-    s.with(userId, category, from);
+                                        std::int64_t fromDay) {
+    auto& s = c.prepare("SELECT COALESCE(SUM(answered), 0), COALESCE(SUM(correct), 0) FROM progress_days "
+                        "WHERE user_id = ? AND category_code = ? AND day >= ?");
+    s.with(userId, category, fromDay);
     s.step();
     AnswerCount count{s.integer(0), s.integer(1)};
     s.reset();
@@ -51,27 +47,27 @@ AnswerCount ProgressStore::answersSince(Connection& c, std::int64_t userId, cons
 
 std::map<std::int64_t, AnswerCount> ProgressStore::answersPerDay(Connection& c, std::int64_t userId,
                                                                  const std::string& category,
-                                                                 std::int64_t from) {
-    auto& s = c.prepare("SELECT answered_at / 86400, COUNT(*), SUM(correct) FROM ("
-                        " SELECT answered_at, correct FROM answers WHERE user_id = ?1 AND category_code = ?2 "
-                        "  AND answered_at >= ?3"
-                        " UNION ALL SELECT answered_at, correct FROM training_answers WHERE user_id = ?1 "
-                        "  AND category_code = ?2 AND answered_at >= ?3) GROUP BY 1 ORDER BY 1");
-    s.with(userId, category, from);
+                                                                 std::int64_t fromDay) {
+    auto& s = c.prepare("SELECT day, answered, correct FROM progress_days "
+                        "WHERE user_id = ? AND category_code = ? AND day >= ? AND answered > 0 ORDER BY day");
+    s.with(userId, category, fromDay);
     std::map<std::int64_t, AnswerCount> days;
     while (s.step())
         days[s.integer(0)] = {s.integer(1), s.integer(2)};
     return days;
 }
 
-std::vector<FinishedSimulation> ProgressStore::finishedSimulations(Connection& c, std::int64_t userId,
-                                                                   const std::string& category) {
+std::vector<FinishedSimulation> ProgressStore::lastSimulations(Connection& c, std::int64_t userId,
+                                                               const std::string& category, int count) {
     auto& s = c.prepare("SELECT e.id, COUNT(eq.position), COALESCE(SUM(eq.correct), 0), e.started_at, "
-                        "e.finished_at, e.passed, e.pass_rule, e.max_wrong, e.min_correct FROM exams e "
+                        "e.finished_at, e.passed, e.pass_rule, e.max_wrong, e.min_correct FROM ("
+                        " SELECT * FROM exams WHERE user_id = ? AND category_code = ? AND mode = 'simulare' "
+                        " AND finished_at IS NOT NULL "
+                        " AND EXISTS (SELECT 1 FROM exam_questions WHERE exam_id = exams.id) "
+                        " ORDER BY finished_at DESC, id DESC LIMIT ?) e "
                         "JOIN exam_questions eq ON eq.exam_id = e.id "
-                        "WHERE e.user_id = ? AND e.category_code = ? AND e.mode = 'simulare' "
-                        "AND e.finished_at IS NOT NULL GROUP BY e.id ORDER BY e.finished_at DESC, e.id DESC");
-    s.with(userId, category);
+                        "GROUP BY e.id ORDER BY e.finished_at DESC, e.id DESC");
+    s.with(userId, category, count);
     std::vector<FinishedSimulation> list;
     while (s.step())
         list.push_back({s.integer(0), s.integer(1), s.integer(2), s.integer(3), s.integer(4),
@@ -79,13 +75,24 @@ std::vector<FinishedSimulation> ProgressStore::finishedSimulations(Connection& c
     return list;
 }
 
+SimulationTotals ProgressStore::simulationTotals(Connection& c, std::int64_t userId,
+                                                 const std::string& category) {
+    auto& s = c.prepare("SELECT finished, questions, correct FROM simulation_totals "
+                        "WHERE user_id = ? AND category_code = ?");
+    s.with(userId, category);
+    SimulationTotals totals;
+    if (s.step())
+        totals = {s.integer(0), s.integer(1), s.integer(2)};
+    s.reset();
+    return totals;
+}
+
 std::map<std::int64_t, std::int64_t> ProgressStore::simulationsPerDay(Connection& c, std::int64_t userId,
                                                                       const std::string& category,
-                                                                      std::int64_t from) {
-    auto& s =
-        c.prepare("SELECT finished_at / 86400, COUNT(*) FROM exams WHERE user_id = ? AND category_code = ? "
-                  "AND mode = 'simulare' AND finished_at >= ? GROUP BY 1");
-    s.with(userId, category, from);
+                                                                      std::int64_t fromDay) {
+    auto& s = c.prepare("SELECT day, simulations FROM progress_days "
+                        "WHERE user_id = ? AND category_code = ? AND day >= ? AND simulations > 0");
+    s.with(userId, category, fromDay);
     std::map<std::int64_t, std::int64_t> days;
     while (s.step())
         days[s.integer(0)] = s.integer(1);

@@ -31,6 +31,13 @@ struct FinishedSimulation {
     std::optional<std::int64_t> minCorrect;
 };
 
+// Every finished simulation of a category, summed.
+struct SimulationTotals {
+    std::int64_t finished = 0;
+    std::int64_t questions = 0;
+    std::int64_t correct = 0;
+};
+
 struct Goals {
     std::optional<std::string> examDate;
     bool dailyReminder = false;
@@ -42,25 +49,28 @@ struct ReminderCandidate {
     std::string email;
 };
 
-// The figures of the user's progress in a category (answers of every kind count), their goals, the
-// day's plans and the daily reminders sent. Days are UTC day numbers.
+// The figures of the user's progress in a category (answers of every kind count), read from running
+// totals kept beside the answers; their goals, the day's plans and the daily reminders sent. Days are
+// UTC day numbers.
 class ProgressStore {
 public:
     // Chapters that hold active questions of the category, in catalogue order.
     static std::vector<ChapterQuestions> chapters(Connection& c, std::int64_t userId,
                                                   const std::string& category);
+    // Answers of every kind, summed per chapter of the question as it is now.
     static std::map<std::int64_t, AnswerCount> answersPerChapter(Connection& c, std::int64_t userId,
                                                                  const std::string& category);
     static AnswerCount answersSince(Connection& c, std::int64_t userId, const std::string& category,
-                                    std::int64_t from);
-    // Days with answers since `from`, oldest first.
-    static std::map<std::int64_t, AnswerCount> answersPerDay(Connection& c, std::int64_t userId,
-                                                             const std::string& category, std::int64_t from);
-    // The latest first.
-    static std::vector<FinishedSimulation> finishedSimulations(Connection& c, std::int64_t userId,
-                                                               const std::string& category);
+                                    std::int64_t fromDay);
+    // Days with answers since `fromDay`, oldest first.
+    static std::map<std::int64_t, AnswerCount>
+    answersPerDay(Connection& c, std::int64_t userId, const std::string& category, std::int64_t fromDay);
+    // The latest `count` finished simulations, the latest first.
+    static std::vector<FinishedSimulation> lastSimulations(Connection& c, std::int64_t userId,
+                                                           const std::string& category, int count);
+    static SimulationTotals simulationTotals(Connection& c, std::int64_t userId, const std::string& category);
     static std::map<std::int64_t, std::int64_t>
-    simulationsPerDay(Connection& c, std::int64_t userId, const std::string& category, std::int64_t from);
+    simulationsPerDay(Connection& c, std::int64_t userId, const std::string& category, std::int64_t fromDay);
 
     static std::optional<Goals> goals(Connection& c, std::int64_t userId, const std::string& category);
     static void saveGoals(Connection& c, std::int64_t userId, const std::string& category,

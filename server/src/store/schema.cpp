@@ -10,8 +10,100 @@ namespace velmora {
 
 namespace {
 
+// Running totals behind the progress figures, so that reading them does not grow with the answers.
+// Answers of every kind (the answers table and training answers) count; a simulation counts when it ends.
+constexpr const char* progressTotals = R"sql(
+CREATE TABLE answer_totals (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    category_code TEXT NOT NULL,
+    question_id INTEGER NOT NULL REFERENCES questions(id) ON DELETE CASCADE,
+    answered INTEGER NOT NULL,
+    correct INTEGER NOT NULL,
+    PRIMARY KEY (user_id, category_code, question_id)
+) WITHOUT ROWID;
+
+CREATE TABLE progress_days (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    category_code TEXT NOT NULL,
+    day INTEGER NOT NULL,
+    answered INTEGER NOT NULL DEFAULT 0,
+    correct INTEGER NOT NULL DEFAULT 0,
+    simulations INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (user_id, category_code, day)
+) WITHOUT ROWID;
+
+CREATE TABLE simulation_totals (
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    category_code TEXT NOT NULL,
+    finished INTEGER NOT NULL,
+    questions INTEGER NOT NULL,
+    correct INTEGER NOT NULL,
+    PRIMARY KEY (user_id, category_code)
+) WITHOUT ROWID;
+
+CREATE TRIGGER answers_total AFTER INSERT ON answers BEGIN
+    INSERT INTO answer_totals (user_id, category_code, question_id, answered, correct)
+    VALUES (NEW.user_id, NEW.category_code, NEW.question_id, 1, NEW.correct)
+    ON CONFLICT (user_id, category_code, question_id) DO UPDATE SET
+        answered = answered + 1, correct = correct + excluded.correct;
+    INSERT INTO progress_days (user_id, category_code, day, answered, correct)
+    VALUES (NEW.user_id, NEW.category_code, NEW.answered_at / 86400, 1, NEW.correct)
+    ON CONFLICT (user_id, category_code, day) DO UPDATE SET
+        answered = answered + 1, correct = correct + excluded.correct;
+END;
+
+CREATE TRIGGER training_answers_total AFTER INSERT ON training_answers BEGIN
+    INSERT INTO answer_totals (user_id, category_code, question_id, answered, correct)
+    VALUES (NEW.user_id, NEW.category_code, NEW.question_id, 1, NEW.correct)
+    ON CONFLICT (user_id, category_code, question_id) DO UPDATE SET
+        answered = answered + 1, correct = correct + excluded.correct;
+    INSERT INTO progress_days (user_id, category_code, day, answered, correct)
+    VALUES (NEW.user_id, NEW.category_code, NEW.answered_at / 86400, 1, NEW.correct)
+    ON CONFLICT (user_id, category_code, day) DO UPDATE SET
+        answered = answered + 1, correct = correct + excluded.correct;
+END;
+
+CREATE TRIGGER simulations_total AFTER UPDATE OF finished_at ON exams
+WHEN NEW.mode = 'simulare' AND OLD.finished_at IS NULL AND NEW.finished_at IS NOT NULL BEGIN
+    INSERT INTO progress_days (user_id, category_code, day, simulations)
+    VALUES (NEW.user_id, NEW.category_code, NEW.finished_at / 86400, 1)
+    ON CONFLICT (user_id, category_code, day) DO UPDATE SET simulations = simulations + 1;
+    INSERT INTO simulation_totals (user_id, category_code, finished, questions, correct)
+    SELECT NEW.user_id, NEW.category_code, 1, COUNT(*), COALESCE(SUM(correct), 0) FROM exam_questions
+    WHERE exam_id = NEW.id HAVING COUNT(*) > 0
+    ON CONFLICT (user_id, category_code) DO UPDATE SET
+        finished = finished + 1, questions = questions + excluded.questions, correct = correct + excluded.correct;
+END;
+)sql";
+
+// Counts the totals above from the answers and simulations that came before them.
+constexpr const char* progressTotalsCount = R"sql(
+INSERT INTO answer_totals (user_id, category_code, question_id, answered, correct)
+SELECT user_id, category_code, question_id, COUNT(*), SUM(correct) FROM (
+    SELECT user_id, category_code, question_id, correct FROM answers
+    UNION ALL SELECT user_id, category_code, question_id, correct FROM training_answers)
+GROUP BY 1, 2, 3;
+
+INSERT INTO progress_days (user_id, category_code, day, answered, correct)
+SELECT user_id, category_code, answered_at / 86400, COUNT(*), SUM(correct) FROM (
+    SELECT user_id, category_code, answered_at, correct FROM answers
+    UNION ALL SELECT user_id, category_code, answered_at, correct FROM training_answers)
+GROUP BY 1, 2, 3;
+
+INSERT INTO progress_days (user_id, category_code, day, simulations)
+SELECT user_id, category_code, finished_at / 86400, COUNT(*) FROM exams
+WHERE mode = 'simulare' AND finished_at IS NOT NULL GROUP BY 1, 2, 3
+ON CONFLICT (user_id, category_code, day) DO UPDATE SET simulations = excluded.simulations;
+
+INSERT INTO simulation_totals (user_id, category_code, finished, questions, correct)
+SELECT e.user_id, e.category_code, COUNT(*), SUM(q.questions), SUM(q.correct) FROM exams e
+JOIN (SELECT exam_id, COUNT(*) AS questions, COALESCE(SUM(correct), 0) AS correct FROM exam_questions
+      GROUP BY exam_id) q ON q.exam_id = e.id
+WHERE e.mode = 'simulare' AND e.finished_at IS NOT NULL GROUP BY 1, 2;
+)sql";
+
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<const char*, 7> migrations = {
+const std::array<std::string, 8> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -332,10 +424,15 @@ CREATE TABLE served_questions (
     reply TEXT,
     PRIMARY KEY (user_id, source, question_id)
 );
-)sql",
+)sql", std::string(progressTotals) + progressTotalsCount,
 };
 
 } // namespace
+
+void Schema::recountProgressTotals(Connection& c) {
+    c.exec("DELETE FROM answer_totals; DELETE FROM progress_days; DELETE FROM simulation_totals;");
+    c.exec(progressTotalsCount);
+}
 
 int Schema::latestVersion() {
     return int(migrations.size());

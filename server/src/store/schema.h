@@ -9,6 +9,8 @@ class Schema {
 public:
     static void migrate(Connection& c);
     static int latestVersion();
+    // Counts the running progress totals afresh, as the migration that introduced them did.
+    static void recountProgressTotals(Connection& c);
 };
 
 } // namespace velmora
