@@ -66,6 +66,11 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     progress_ = std::make_unique<ProgressService>(db, *clock);
     legislationService_ = std::make_unique<LegislationService>(db, legislation_);
     reminders_ = std::make_unique<ReminderJob>(db, *clock, ctx_->mailer, *progress_);
+    contentAdmin_ = std::make_unique<ContentAdminService>(db, *clock);
+    questionAdmin_ = std::make_unique<QuestionAdminService>(db, *clock);
+    userAdmin_ = std::make_unique<UserAdminService>(db, *clock, *sessions_, *accounts_);
+    adminRoutes_ =
+        std::make_unique<AdminRoutes>(db, *sessions_, *contentAdmin_, *questionAdmin_, *userAdmin_);
     authRoutes_ = std::make_unique<AuthRoutes>(*sessions_, *accounts_, *twoFactor_);
     catalogRoutes_ = std::make_unique<CatalogRoutes>(*catalog_);
     examRoutes_ = std::make_unique<ExamRoutes>(*sessions_, *exams_);
@@ -84,6 +89,7 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     progressRoutes_->install(router_);
     legislationRoutes_->install(router_);
     pageRoutes_->install(router_);
+    adminRoutes_->install(router_);
     configureHttp();
 }
 

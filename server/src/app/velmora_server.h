@@ -1,5 +1,9 @@
 #pragma once
 
+#include "admin/admin_routes.h"
+#include "admin/content_admin_service.h"
+#include "admin/question_admin_service.h"
+#include "admin/user_admin_service.h"
 #include "app/server_context.h"
 #include "auth/account_service.h"
 #include "auth/auth_routes.h"
@@ -68,6 +72,10 @@ private:
     LegislationStore legislation_;
     std::unique_ptr<LegislationService> legislationService_;
     std::unique_ptr<ReminderJob> reminders_;
+    std::unique_ptr<ContentAdminService> contentAdmin_;
+    std::unique_ptr<QuestionAdminService> questionAdmin_;
+    std::unique_ptr<UserAdminService> userAdmin_;
+    std::unique_ptr<AdminRoutes> adminRoutes_;
     std::unique_ptr<AuthRoutes> authRoutes_;
     std::unique_ptr<CatalogRoutes> catalogRoutes_;
     std::unique_ptr<ExamRoutes> examRoutes_;

@@ -5,6 +5,26 @@
 
 namespace velmora {
 
+namespace {
+// Runs one step of a request; a failure becomes the answer. False when it failed.
+template <typename Step> bool succeeds(const httplib::Request& req, httplib::Response& res, Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const ApiError& e) {
+        Router::sendError(res, e.status(), e.code(), e.what());
+    } catch (const std::exception& e) {
+        Log::error(std::string("request ") + req.method + " " + req.path + " failed: " + e.what());
+        Router::sendError(res, 500, "internal", "A apărut o eroare pe server. Încearcă din nou.");
+    }
+    return false;
+}
+} // namespace
+
+void Router::guard(std::string prefix, Check check) {
+    guards_.push_back({std::move(prefix), std::move(check)});
+}
+
 void Router::add(std::string method, const std::string& pattern, Handler handler) {
     routes_.push_back({std::move(method), split(pattern), std::move(handler)});
 }
@@ -48,6 +68,9 @@ bool Router::match(const Route& route, const std::vector<std::string>& segments,
 }
 
 void Router::dispatch(const httplib::Request& req, httplib::Response& res) const {
+    for (const Guard& g : guards_)
+        if (req.path.starts_with(g.prefix) && !succeeds(req, res, [&] { g.check(RouteRequest(req, {})); }))
+            return;
     const auto segments = split(req.path);
     std::vector<std::string> params;
     std::string allowed;
@@ -59,14 +82,7 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res) const
             allowed += (allowed.empty() ? "" : ", ") + route.method;
             continue;
         }
-        try {
-            route.handler(RouteRequest(req, std::move(params)), res);
-        } catch (const ApiError& e) {
-            sendError(res, e.status(), e.code(), e.what());
-        } catch (const std::exception& e) {
-            Log::error(std::string("request ") + req.method + " " + req.path + " failed: " + e.what());
-            sendError(res, 500, "internal", "A apărut o eroare pe server. Încearcă din nou.");
-        }
+        succeeds(req, res, [&] { route.handler(RouteRequest(req, std::move(params)), res); });
         return;
     }
     if (!allowed.empty()) {

@@ -14,6 +14,7 @@ namespace velmora {
 class Router {
 public:
     using Handler = std::function<void(const RouteRequest&, httplib::Response&)>;
+    using Check = std::function<void(const RouteRequest&)>;
 
     void add(std::string method, const std::string& pattern, Handler handler);
     void get(const std::string& pattern, Handler h) { add("GET", pattern, std::move(h)); }
@@ -21,6 +22,10 @@ public:
     void put(const std::string& pattern, Handler h) { add("PUT", pattern, std::move(h)); }
     void patch(const std::string& pattern, Handler h) { add("PATCH", pattern, std::move(h)); }
     void del(const std::string& pattern, Handler h) { add("DELETE", pattern, std::move(h)); }
+
+    // Runs `check` first for every request whose path starts with `prefix`, a known route or not; what it
+    // throws is the answer.
+    void guard(std::string prefix, Check check);
 
     void dispatch(const httplib::Request& req, httplib::Response& res) const;
 
@@ -39,7 +44,13 @@ private:
     static bool match(const Route& route, const std::vector<std::string>& segments,
                       std::vector<std::string>& params);
 
+    struct Guard {
+        std::string prefix;
+        Check check;
+    };
+
     std::vector<Route> routes_;
+    std::vector<Guard> guards_;
 };
 
 } // namespace velmora

@@ -103,7 +103,7 @@ WHERE e.mode = 'simulare' AND e.finished_at IS NOT NULL GROUP BY 1, 2;
 )sql";
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<std::string, 8> migrations = {
+const std::array<std::string, 9> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -425,6 +425,28 @@ CREATE TABLE served_questions (
     PRIMARY KEY (user_id, source, question_id)
 );
 )sql", std::string(progressTotals) + progressTotalsCount,
+    R"sql(
+CREATE TABLE admin_audit (
+    id INTEGER PRIMARY KEY,
+    admin_id INTEGER NOT NULL,
+    type TEXT NOT NULL,
+    target_id TEXT,
+    details TEXT,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE question_reports (
+    id INTEGER PRIMARY KEY,
+    question_id INTEGER NOT NULL REFERENCES questions(id) ON DELETE CASCADE,
+    user_id INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    text TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    closed_at INTEGER,
+    closed_by INTEGER
+);
+CREATE INDEX question_reports_open ON question_reports(question_id) WHERE closed_at IS NULL;
+CREATE INDEX question_reports_user ON question_reports(user_id, created_at);
+)sql",
 };
 
 } // namespace

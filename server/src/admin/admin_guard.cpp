@@ -1,0 +1,24 @@
+#include "admin/admin_guard.h"
+
+#include "auth/user_store.h"
+#include "core/api_error.h"
+
+namespace velmora {
+
+AdminGuard::AdminGuard(Database& db, SessionService& sessions)
+    : db_(db)
+    , sessions_(sessions) {}
+
+AuthContext AdminGuard::check(const RouteRequest& req) const {
+    const auto auth = sessions_.authenticate(req.bearerToken());
+    const auto user = db_.read([&](Connection& c) { return UserStore::find(c, auth.userId); });
+    if (!user || user->role != "ADMIN")
+        throw ApiError(403, "forbidden", "Nu ai drepturi de administrator.");
+    if (!user->totpEnabled)
+        throw ApiError(403, "totp_required",
+                       "Pentru administratori, verificarea în doi pași cu Authenticator e obligatorie. "
+                       "Activeaz-o din Cont > Verificarea în doi pași.");
+    return auth;
+}
+
+} // namespace velmora

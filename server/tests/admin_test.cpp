@@ -1,0 +1,380 @@
+#include "test_server.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace velmora;
+using namespace velmora::testing;
+using nlohmann::json;
+
+namespace {
+
+// A learner, an administrator without the authenticator and an administrator with it.
+struct People {
+    explicit People(TestServer& t)
+        : t(t) {
+        learner = t.registerUser("ana@example.test")["accessToken"];
+        halfAdmin = t.registerUser("dan@example.test")["accessToken"];
+        admin = t.registerUser("radu@example.test")["accessToken"];
+        learnerId = idOf(learner);
+        adminId = idOf(admin);
+        t.server().context().db.write([](Connection& c) {
+            c.exec(
+                "UPDATE users SET role = 'ADMIN' WHERE email IN ('dan@example.test', 'radu@example.test')");
+        });
+        t.server().accounts().enableTotpWithSecret(adminId, "0123456789abcdef0123");
+    }
+    std::int64_t idOf(const std::string& token) { return t.get("/api/auth/me", token).body["id"]; }
+
+    TestServer& t;
+    std::string learner, halfAdmin, admin;
+    std::int64_t learnerId = 0, adminId = 0;
+};
+
+struct Route {
+    const char* method;
+    const char* path;
+    const char* body;
+};
+
+std::ostream& operator<<(std::ostream& out, const Route& r) {
+    return out << r.method << " " << r.path;
+}
+
+const Route adminRoutes[] = {
+    {"GET", "/api/admin/audit?limit=300", ""},
+    {"POST", "/api/admin/stats/recalculate", ""},
+    {"GET", "/api/admin/chapters", ""},
+    {"POST", "/api/admin/chapters", R"({"code": "noua", "name": "Nou"})"},
+    {"PUT", "/api/admin/chapters/1", R"({"code": "indicatoare", "name": "Indicatoare"})"},
+    {"DELETE", "/api/admin/chapters/1", ""},
+    {"POST", "/api/admin/chapters/reorder", "[2, 1, 9]"},
+    {"GET", "/api/admin/tags", ""},
+    {"POST", "/api/admin/tags", R"({"code": "nou", "name": "Nou"})"},
+    {"PUT", "/api/admin/tags/1", R"({"code": "capcana", "name": "Capcană"})"},
+    {"DELETE", "/api/admin/tags/1", ""},
+    {"GET", "/api/admin/categories", ""},
+    {"PUT", "/api/admin/categories/B", R"({"name": "Autoturisme", "questionCount": 26, "durationMinutes": 30,
+                                          "maxWrong": 4, "minCorrect": 22, "active": true})"},
+    {"GET", "/api/admin/categories/B/weights", ""},
+    {"PUT", "/api/admin/categories/B/weights", R"({"1": 2})"},
+    {"GET", "/api/admin/questions?page=0&size=50", ""},
+    {"GET", "/api/admin/questions/101", ""},
+    {"POST", "/api/admin/questions", R"({"text": "Ce?", "optionA": "a", "optionB": "b", "optionC": "c",
+                                        "correctAnswers": "A", "categories": ["B"]})"},
+    {"PUT", "/api/admin/questions/101", R"({"text": "Ce?", "optionA": "a", "optionB": "b", "optionC": "c",
+                                           "correctAnswers": "A", "version": 1})"},
+    {"POST", "/api/admin/questions/move", R"({"questionIds": [101], "chapterId": 2})"},
+    {"GET", "/api/admin/reports?questionId=101", ""},
+    {"POST", "/api/admin/reports/1/close", ""},
+    {"GET", "/api/admin/users?size=100", ""},
+    {"GET", "/api/admin/users/999", ""},
+    {"PUT", "/api/admin/users/999/role", R"({"role": "USER"})"},
+    {"POST", "/api/admin/users/999/unlock", ""},
+    {"POST", "/api/admin/users/999/logout-all", ""},
+    {"GET", "/api/admin/no-such-page", ""},
+};
+
+class AdminRightsTest : public ::testing::TestWithParam<Route> {
+protected:
+    static void SetUpTestSuite() {
+        server = new TestServer;
+        people = new People(*server);
+    }
+    static void TearDownTestSuite() {
+        delete people;
+        delete server;
+    }
+    Reply send(const std::string& token) {
+        const auto& r = GetParam();
+        return server->send(r.method, r.path, r.body, token);
+    }
+
+    static TestServer* server;
+    static People* people;
+};
+
+TestServer* AdminRightsTest::server = nullptr;
+People* AdminRightsTest::people = nullptr;
+
+TEST_P(AdminRightsTest, OnlyAnAdministratorWithTheAuthenticatorGetsThrough) {
+    const auto audit = server->count("admin_audit");
+    EXPECT_EQ(send("").status, 401);
+    const auto learner = send(people->learner);
+    EXPECT_EQ(learner.status, 403) << learner.raw;
+    EXPECT_EQ(learner.body["error"], "forbidden");
+    const auto half = send(people->halfAdmin);
+    EXPECT_EQ(half.status, 403) << half.raw;
+    EXPECT_EQ(half.body["error"], "totp_required");
+    EXPECT_NE(half.body["message"].get<std::string>().find("Activeaz-o"), std::string::npos);
+    EXPECT_EQ(server->count("admin_audit"), audit);
+
+    const auto admin = send(people->admin);
+    EXPECT_NE(admin.status, 401) << admin.raw;
+    EXPECT_NE(admin.status, 403) << admin.raw;
+    EXPECT_NE(admin.status, 405) << admin.raw;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, AdminRightsTest, ::testing::ValuesIn(adminRoutes));
+
+class AdminTest : public ::testing::Test {
+protected:
+    Reply send(const std::string& method, const std::string& path, const json& body = nullptr) {
+        return t.send(method, path, body.is_null() ? "" : body.dump(), p.admin);
+    }
+    json ok(const std::string& method, const std::string& path, const json& body = nullptr) {
+        const auto reply = send(method, path, body);
+        EXPECT_LT(reply.status, 300) << method << " " << path << ": " << reply.raw;
+        return reply.body;
+    }
+    json question(std::int64_t id) { return ok("GET", "/api/admin/questions/" + std::to_string(id)); }
+    json questionBody(std::int64_t id, const std::string& text) {
+        const auto q = question(id)["question"];
+        return {{"text", text},
+                {"optionA", q["optionA"]},
+                {"optionB", q["optionB"]},
+                {"optionC", q["optionC"]},
+                {"correctAnswers", q["correctAnswers"]},
+                {"chapterId", q["chapterId"]},
+                {"active", true},
+                {"categories", {"B"}},
+                {"tags", json::array()},
+                {"version", q["version"]}};
+    }
+
+    TestServer t;
+    People p{t};
+};
+
+TEST_F(AdminTest, AStaleSaveIsRefusedAndWritesNothing) {
+    const auto base = questionBody(101, "Prima formulare");
+    EXPECT_EQ(ok("PUT", "/api/admin/questions/101", base)["version"], base["version"].get<int>() + 1);
+    const auto audit = t.count("admin_audit");
+
+    auto stale = base;
+    stale["text"] = "A doua formulare";
+    const auto refused = send("PUT", "/api/admin/questions/101", stale);
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.body["error"], "modified_by_other");
+    EXPECT_EQ(question(101)["question"]["text"], "Prima formulare");
+    EXPECT_EQ(t.count("admin_audit"), audit);
+}
+
+TEST_F(AdminTest, OfTwoAdministratorsSavingTheSameVersionExactlyOneWins) {
+    const auto base = questionBody(102, "");
+    constexpr int savers = 6;
+    std::atomic<int> saved{0}, conflicts{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < savers; ++i)
+        threads.emplace_back([&, i] {
+            httplib::Client client(t.server().url());
+            client.set_bearer_token_auth(p.admin);
+            auto body = base;
+            body["text"] = "Varianta " + std::to_string(i);
+            const auto res = client.Put("/api/admin/questions/102", body.dump(), "application/json");
+            if (res && res->status == 200)
+                ++saved;
+            else if (res && res->status == 409 && json::parse(res->body)["error"] == "modified_by_other")
+                ++conflicts;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(conflicts, savers - 1);
+    EXPECT_EQ(question(102)["question"]["version"], base["version"].get<int>() + 1);
+}
+
+// Each request fails part way; the chapters, the questions, the weights and the log stay as they were.
+TEST_F(AdminTest, BulkChangesAreAllOrNothing) {
+    ok("PUT", "/api/admin/categories/B/weights", {{"1", 2}, {"2", 1}});
+    const auto snapshot = [&] {
+        return json{ok("GET", "/api/admin/chapters"), ok("GET", "/api/admin/questions?size=200"),
+                    ok("GET", "/api/admin/categories/B/weights"), ok("GET", "/api/admin/audit")};
+    };
+    const auto before = snapshot();
+    const Route refused[] = {
+        {"POST", "/api/admin/questions/move", R"({"questionIds": [101, 999999, 102], "chapterId": 2})"},
+        {"POST", "/api/admin/questions/move", R"({"questionIds": [101, 102], "chapterId": 999})"},
+        {"POST", "/api/admin/chapters/reorder", "[2, 1]"},
+        {"POST", "/api/admin/chapters/reorder", "[2, 1, 9, 999]"},
+        {"POST", "/api/admin/chapters/reorder", "[2, 2, 9]"},
+        {"PUT", "/api/admin/categories/B/weights", R"({"2": 5, "999": 1})"},
+        {"PUT", "/api/admin/categories/B/weights", R"({"1": 5, "2": "mult"})"},
+        {"PUT", "/api/admin/questions/101", R"({"text": "x", "optionA": "a", "optionB": "b", "optionC": "c",
+                                               "correctAnswers": "A", "version": 1, "tags": ["nu-exista"]})"},
+        {"DELETE", "/api/admin/chapters/1", ""},
+    };
+    for (const auto& r : refused) {
+        const auto reply = t.send(r.method, r.path, r.body, p.admin);
+        EXPECT_GE(reply.status, 400) << r << ": " << reply.raw;
+        EXPECT_EQ(snapshot(), before) << r;
+    }
+
+    EXPECT_EQ(ok("POST", "/api/admin/questions/move", {{"questionIds", {101, 102}}, {"chapterId", 9}}),
+              json({{"moved", 2}}));
+    EXPECT_EQ(question(101)["question"]["chapterId"], 9);
+    EXPECT_EQ(question(102)["question"]["chapterId"], 9);
+    // "De clasificat" stays last whatever place it is given.
+    ok("POST", "/api/admin/chapters/reorder", json::array({9, 2, 1}));
+    std::vector<std::int64_t> order;
+    for (const auto& ch : ok("GET", "/api/admin/chapters"))
+        order.push_back(ch["id"]);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{2, 1, 9}));
+}
+
+TEST_F(AdminTest, TheExamComposerFollowsNewWeightsAtOnce) {
+    ok("PUT", "/api/admin/categories/B",
+       {{"name", "Autoturisme"},
+        {"questionCount", 1},
+        {"durationMinutes", 30},
+        {"maxWrong", 0},
+        {"minCorrect", 1},
+        {"active", true}});
+    const auto examQuestion = [&] {
+        const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "simulare"}}, p.learner);
+        EXPECT_EQ(exam.status, 201) << exam.raw;
+        EXPECT_EQ(exam.body["questions"].size(), 1u);
+        return exam.body["questions"][0]["question"]["id"].get<std::int64_t>();
+    };
+    ok("PUT", "/api/admin/categories/B/weights", {{"2", 1}});
+    EXPECT_EQ(examQuestion(), 102);
+    ok("PUT", "/api/admin/categories/B/weights", {{"9", 1}, {"2", 0}});
+    EXPECT_EQ(examQuestion(), 103);
+    EXPECT_EQ(ok("GET", "/api/admin/categories/B/weights"), json({{"9", 1.0}, {"2", 0.0}}));
+}
+
+TEST_F(AdminTest, ChangesAreLoggedWithTheirAuthorAndNoSecret) {
+    ok("POST", "/api/admin/tags", {{"code", "noua"}, {"name", "Nouă"}});
+    ok("POST", "/api/admin/users/" + std::to_string(p.learnerId) + "/logout-all");
+    EXPECT_EQ(t.get("/api/auth/me", p.learner).status, 401);
+    const auto audit = ok("GET", "/api/admin/audit?limit=300");
+    ASSERT_EQ(audit.size(), 2u);
+    EXPECT_EQ(audit[0]["type"], "admin_user_logout_all");
+    EXPECT_EQ(audit[0]["targetId"], std::to_string(p.learnerId));
+    EXPECT_EQ(audit[0]["adminEmail"], "radu@example.test");
+    EXPECT_EQ(audit[0]["adminId"], p.adminId);
+    EXPECT_EQ(audit[1]["type"], "admin_tag_create");
+    EXPECT_EQ(audit[1]["details"], "noua");
+    EXPECT_EQ(audit[1]["createdAt"], "2025-06-15T15:06:40Z");
+    for (const auto& secret : {p.admin, p.learner, std::string(TestServer::password)})
+        EXPECT_EQ(audit.dump().find(secret), std::string::npos);
+}
+
+TEST_F(AdminTest, RolesUnlockingAndTheLastAdministrator) {
+    const auto self = "/api/admin/users/" + std::to_string(p.adminId) + "/role";
+    const auto own = send("PUT", self, {{"role", "USER"}});
+    EXPECT_EQ(own.status, 409);
+    EXPECT_EQ(own.body["message"], "Nu îți poți scoate singur rolul de administrator.");
+
+    const auto learner = "/api/admin/users/" + std::to_string(p.learnerId);
+    ok("PUT", learner + "/role", {{"role", "ADMIN"}});
+    EXPECT_EQ(ok("GET", learner)["account"]["role"], "ADMIN");
+    ok("PUT", learner + "/role", {{"role", "USER"}});
+    EXPECT_EQ(send("PUT", learner + "/role", {{"role", "ROOT"}}).status, 400);
+
+    // The other administrator (without the authenticator) leaves; the last one must stay.
+    const auto others = ok("GET", "/api/admin/users?search=dan@&size=100");
+    ASSERT_EQ(others["total"], 1);
+    ok("PUT", "/api/admin/users/" + std::to_string(others["items"][0]["id"].get<int>()) + "/role",
+       {{"role", "USER"}});
+    t.server().context().db.write([&](Connection& c) {
+        c.prepare("UPDATE users SET role = 'USER' WHERE id = ?").with(p.adminId).run();
+    });
+    EXPECT_EQ(send("GET", "/api/admin/users").status, 403);
+
+    for (int i = 0; i < 12; ++i)
+        t.post("/api/auth/login", {{"email", "ana@example.test"}, {"password", "gresita-de-tot"}});
+    t.server().context().db.write([&](Connection& c) {
+        c.prepare("UPDATE users SET role = 'ADMIN' WHERE id = ?").with(p.adminId).run();
+    });
+    const auto locked = ok("GET", "/api/admin/users?search=ANA@&size=100");
+    ASSERT_EQ(locked["items"].size(), 1u);
+    EXPECT_TRUE(locked["items"][0].contains("lockedUntil")) << locked;
+    ok("POST", learner + "/unlock");
+    EXPECT_FALSE(ok("GET", "/api/admin/users?search=ana@&size=100")["items"][0].contains("lockedUntil"));
+    EXPECT_EQ(t.login("ana@example.test").contains("accessToken"), true);
+}
+
+TEST_F(AdminTest, StatisticsAreRecountedForEveryAnsweredQuestion) {
+    EXPECT_EQ(ok("POST", "/api/admin/stats/recalculate"), json({{"questions", 0}}));
+    for (const auto& [id, letters] : {std::pair{101, "B"}, {102, "BC"}, {101, "A"}})
+        t.post("/api/training/B/answers", {{"questionId", id}, {"selected", letters}}, p.learner);
+    const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "exercitiu"}}, p.learner).body;
+    for (const auto& q : exam["questions"])
+        t.post("/api/exams/" + std::to_string(exam["id"].get<int>()) + "/answers",
+               {{"questionId", q["question"]["id"]}, {"selected", "A"}}, p.learner);
+    EXPECT_EQ(ok("POST", "/api/admin/stats/recalculate"), json({{"questions", exam["questions"].size()}}));
+}
+
+TEST_F(AdminTest, LearnersReportQuestionsAndAdministratorsCloseTheReports) {
+    const auto report = [&](std::int64_t id, const std::string& text) {
+        return t.post("/api/questions/" + std::to_string(id) + "/reports", {{"text", text}}, p.learner);
+    };
+    std::string longest;
+    for (int i = 0; i < 1000; ++i)
+        longest += "ă";
+    EXPECT_EQ(report(101, longest).status, 201);
+    for (const auto& text : {std::string(), std::string("   "), longest + "a"})
+        EXPECT_EQ(report(101, text).status, 400) << text.size();
+    EXPECT_EQ(report(999, "Nu există").status, 404);
+    EXPECT_EQ(t.post("/api/questions/101/reports", {{"text", "Fără cont"}}).status, 401);
+    EXPECT_EQ(report(102, "Varianta B e greșită").status, 201);
+
+    const auto reported = ok("GET", "/api/admin/questions?reported=true");
+    EXPECT_EQ(reported["total"], 2);
+    const auto open = ok("GET", "/api/admin/reports?questionId=102");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]["text"], "Varianta B e greșită");
+    EXPECT_EQ(open[0]["userEmail"], "ana@example.test");
+    EXPECT_EQ(question(102)["reports"], open);
+
+    const auto close = "/api/admin/reports/" + std::to_string(open[0]["id"].get<int>()) + "/close";
+    ok("POST", close);
+    EXPECT_EQ(send("POST", close).status, 404);
+    EXPECT_EQ(question(102)["reports"], json::array());
+    EXPECT_EQ(ok("GET", "/api/admin/questions?reported=true")["items"][0]["id"], 101);
+
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(report(103, "Semnalarea " + std::to_string(i)).status, 201);
+    const auto tooMany = report(103, "Încă una");
+    EXPECT_EQ(tooMany.status, 429);
+    EXPECT_EQ(tooMany.body["error"], "too_many_reports");
+    t.clock().advance(3601);
+    EXPECT_EQ(report(103, "După o oră").status, 401); // the access token lived less than an hour
+    EXPECT_EQ(t.post("/api/questions/103/reports", {{"text", "După o oră"}},
+                     t.login("ana@example.test")["accessToken"])
+                  .status,
+              201);
+}
+
+TEST_F(AdminTest, QuestionsAreCreatedSearchedAndFiltered) {
+    const auto created = ok("POST", "/api/admin/questions",
+                            {{"text", "Ce arată semnul 100%_?"},
+                             {"optionA", "a"},
+                             {"optionB", "b"},
+                             {"optionC", "c"},
+                             {"correctAnswers", "CA"},
+                             {"categories", {"B", "TR"}},
+                             {"tags", json::array()},
+                             {"active", false}});
+    const auto doc = question(created["id"]);
+    EXPECT_EQ(doc["question"]["correctAnswers"], "AC");
+    EXPECT_EQ(doc["question"]["chapterId"], 9); // unsorted until an administrator places it
+    EXPECT_EQ(doc["question"]["version"], 1);
+    EXPECT_EQ(doc["categories"], json({"B", "TR"}));
+
+    struct Case {
+        std::string query;
+        std::int64_t total;
+    };
+    for (const auto& c : {Case{"search=100%25_", 1}, Case{"search=100%25x", 0}, Case{"active=false", 1},
+                          Case{"category=TR&active=false", 1}, Case{"chapterId=9", 2},
+                          Case{"search=" + std::to_string(created["id"].get<int>()), 1}, Case{"", 4}})
+        EXPECT_EQ(ok("GET", "/api/admin/questions?size=50&" + c.query)["total"], c.total) << c.query;
+    const auto page = ok("GET", "/api/admin/questions?page=1&size=3");
+    EXPECT_EQ(page["items"].size(), 1u);
+    EXPECT_EQ(page["total"], 4);
+}
+
+} // namespace
