@@ -1,9 +1,11 @@
 #include "test_server.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace velmora::testing;
 using nlohmann::json;
@@ -332,3 +334,24 @@ INSTANTIATE_TEST_SUITE_P(Names, DisplayNameTest,
                                            NameCase{"Nul", std::string("Ana\0Pop", 7), 400},
                                            NameCase{"LineBreakInside", "Ana\nPop", 400}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Account, MailToOneAddressIsLimitedPerHour) {
+    TestServer t;
+    const std::string token = t.registerUser("ana@example.test")["accessToken"];
+    // The registration already wrote one.
+    int refusedCodes = 0;
+    for (int i = 0; i < 10; ++i)
+        refusedCodes += t.post("/api/auth/2fa/code", json::object(), token).status == 429;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}}).status, 200);
+    // The reset mails are written after the answers; give them time to be refused.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(refusedCodes, 3);
+    EXPECT_EQ(t.outbox().size(), 8u);
+
+    t.clock().advance(3600);
+    const auto before = t.outbox().size();
+    EXPECT_EQ(t.post("/api/auth/2fa/code", json::object(), t.login("ana@example.test")["accessToken"]).status,
+              200);
+    EXPECT_EQ(t.outbox().size(), before + 1);
+}

@@ -270,3 +270,21 @@ TEST(HttpConventions, AHugeChunkedBodyIsAnsweredBeforeItIsSent) {
         closed = !raw.write(chunk);
     EXPECT_TRUE(closed);
 }
+
+class JsonContentTypeTest : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(JsonContentTypeTest, BodiesAreReadOnlyWhenSentAsJson) {
+    TestServer t;
+    const auto [type, status] = GetParam();
+    const auto reply =
+        t.send("POST", "/api/auth/forgot-password", R"({"email": "ana@example.test"})", "", type);
+    EXPECT_EQ(reply.status, status) << type << " " << reply.raw;
+    if (status != 200)
+        EXPECT_EQ(reply.body.value("error", ""), "unsupported_media_type");
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentTypes, JsonContentTypeTest,
+                         ::testing::Values(std::pair{"application/json", 200},
+                                           std::pair{"application/json; charset=utf-8", 200},
+                                           std::pair{"Application/JSON", 200}, std::pair{"text/plain", 415},
+                                           std::pair{"application/x-www-form-urlencoded", 415}));

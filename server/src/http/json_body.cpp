@@ -2,7 +2,22 @@
 
 #include "core/api_error.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace velmora {
+
+bool JsonBody::jsonContentType(std::string_view value) {
+    auto type = value.substr(0, value.find(';'));
+    while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
+        type.remove_suffix(1);
+    while (!type.empty() && (type.front() == ' ' || type.front() == '\t'))
+        type.remove_prefix(1);
+    static constexpr std::string_view json = "application/json";
+    return type.size() == json.size() &&
+           std::equal(type.begin(), type.end(), json.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
 
 namespace {
 struct TooDeep {};

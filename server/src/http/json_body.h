@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -13,6 +14,9 @@ public:
 
     // An empty body reads as an empty object; anything but a JSON object is refused.
     static nlohmann::json parseObject(const std::string& body);
+
+    // "application/json", in any case, with or without parameters such as the charset.
+    static bool jsonContentType(std::string_view value);
 
     static std::optional<std::string> text(const nlohmann::json& body, const char* key);
     static std::string requireText(const nlohmann::json& body, const char* key);

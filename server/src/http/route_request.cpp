@@ -21,6 +21,9 @@ std::int64_t RouteRequest::idParam(std::size_t index) const {
 }
 
 const nlohmann::json& RouteRequest::body() const {
+    // A web page may post a form or plain text to another site without asking; JSON it may not.
+    if (!body_ && !http_.body.empty() && !JsonBody::jsonContentType(http_.get_header_value("Content-Type")))
+        throw ApiError(415, "unsupported_media_type", "Cererea trebuie trimisă ca JSON (application/json).");
     if (!body_)
         body_ = JsonBody::parseObject(http_.body);
     return *body_;

@@ -3,14 +3,21 @@
 #include "mail/outbox.h"
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace velmora {
 
 // The service's e-mails, in Romanian, written to the outbox.
+// No address gets more than `maxPerHour` messages in any hour: a message over the limit is not
+// written and the call fails with 429.
 class Mailer {
 public:
+    static constexpr std::size_t maxPerHour = 8;
+
     explicit Mailer(Outbox& outbox);
 
     void confirmAddress(std::string_view to, std::string_view link);
@@ -23,7 +30,12 @@ public:
                        std::int64_t target, bool simulationMissing);
 
 private:
+    void send(std::string_view to, std::string_view subject, std::string_view body);
+
     Outbox& outbox_;
+    std::mutex mutex_;
+    // When each of the last hour's messages to an address was written.
+    std::unordered_map<std::string, std::deque<std::int64_t>> sent_;
 };
 
 } // namespace velmora

@@ -19,6 +19,7 @@ public:
     std::filesystem::path send(std::string_view to, std::string_view subject, std::string_view body);
 
     const std::filesystem::path& folder() const { return folder_; }
+    std::int64_t now() const { return clock_->now(); }
 
 private:
     std::filesystem::path folder_;
