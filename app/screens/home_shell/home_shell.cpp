@@ -15,6 +15,7 @@
 #include "screens/home_shell/category_picker.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/meniu_lateral.h"
+#include "screens/legislation/lege_screen.h"
 #include "screens/progress/progress_screen.h"
 #include "screens/video_sets/grile_video_screen.h"
 #include "state/app_scope.h"
@@ -217,7 +218,11 @@ void HomeShell::video() {
 
 void HomeShell::lege() {
     closeDrawer();
-    pushActivity(QStringLiteral("Legislație"), true);
+    // The state outlives the shell, which may be gone (signed out) when the reader closes.
+    [](Navigator* navigator, AppState& state) -> QCoro::Task<> {
+        co_await navigator->push(new LegeScreen(navigator));
+        state.bump();
+    }(Navigator::of(this), AppScope::read(this));
 }
 
 void HomeShell::admin() {

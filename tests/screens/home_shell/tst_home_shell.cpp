@@ -327,8 +327,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("back");
         QTest::newRow("video") << "Grile cu video"
                                << "Grile cu video" << 1 << "back";
-        QTest::newRow("laws") << "Legislație"
-                              << "Legislație" << 1 << "back";
         QTest::newRow("all domains") << "Testare pe toate domeniile"
                                      << "Testare pe toate domeniile" << 1 << "exitSteps";
         QTest::newRow("learning") << "Învățare"

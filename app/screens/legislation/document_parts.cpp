@@ -1,0 +1,38 @@
+#include "screens/legislation/document_parts.h"
+
+#include "components/common/content_page.h"
+#include "screens/legislation/bloc.h"
+#include "screens/legislation/grile_capitol.h"
+
+#include <QLabel>
+
+namespace DocumentParts {
+
+QLabel* headline(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("headline"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 800;"));
+    return label;
+}
+
+QLabel* mutedLine(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("muted", true);
+    return label;
+}
+
+void addBody(ContentPage* content, const LegalDocument& document, int gapAfterSets) {
+    const QList<QJsonObject> sets = document.questionSets();
+    if (!sets.isEmpty()) {
+        content->addWidget(new GrileCapitol(sets));
+        content->addSpacing(gapAfterSets);
+    }
+    for (const LegalBlock& block : document.blocks())
+        content->addWidget(new Bloc(block));
+}
+
+} // namespace DocumentParts
