@@ -9,7 +9,7 @@
 #include "components/common/show_notice.h"
 #include "screens/account/text_dialog.h"
 #include "screens/account/totp_dialog.h"
-#include "screens/home_shell/activity_placeholder.h"
+#include "screens/admin/admin_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -188,8 +188,7 @@ QCoro::Task<> AccountActions::deleteAccount() {
 
 QCoro::Task<> AccountActions::openAdministration() {
     Navigator* navigator = Navigator::of(screen_);
-    // The administration hub takes this place once it exists.
-    co_await navigator->push(new ActivityPlaceholder(QStringLiteral("Administrare"), navigator));
+    co_await navigator->push(new AdminScreen(navigator));
 }
 
 QCoro::Task<std::optional<AccountActions::Confirmation>> AccountActions::confirmationStep() {

@@ -6,6 +6,7 @@
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/account/account_screen.h"
+#include "screens/admin/admin_screen.h"
 #include "screens/chapters/capitole_screen.h"
 #include "screens/chapters/domenii_screen.h"
 #include "screens/exam/test_launcher.h"
@@ -227,7 +228,8 @@ void HomeShell::lege() {
 
 void HomeShell::admin() {
     closeDrawer();
-    pushActivity(QStringLiteral("Administrare"), false);
+    Navigator* navigator = Navigator::of(this);
+    navigator->push(new AdminScreen(navigator));
 }
 
 void HomeShell::signOut() {

@@ -1,0 +1,45 @@
+#include "screens/admin/admin_audit_screen.h"
+
+#include "api/admin_requests.h"
+#include "api/audit_entry.h"
+#include "api/json_readers.h"
+#include "components/common/content_page.h"
+#include "components/common/loader.h"
+#include "components/top_actions/page_top_bar.h"
+#include "screens/account/account_row.h"
+#include "state/app_scope.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+AdminAuditScreen::AdminAuditScreen(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("adminAuditScreen"));
+    QVBoxLayout* layout = addPageTopBar(this, QStringLiteral("Jurnalul administrării"));
+    Api& api = AppScope::read(this).api();
+    layout->addWidget(Loader::create<QJsonValue>(
+                          this,
+                          [&api]() -> QCoro::Task<QJsonValue> {
+                              Api::Query query;
+                              query.insert(QStringLiteral("limit"), QStringLiteral("300"));
+                              co_return co_await api.get(AdminRequests::kAudit, query);
+                          },
+                          [this](const QJsonValue& answer, const Loader::Reload&) { return page(answer); }),
+                      1);
+}
+
+QWidget* AdminAuditScreen::page(const QJsonValue& answer) {
+    auto* content = new ContentPage(nullptr, 760, {16, 16, 16, 16}, true);
+    const QList<QJsonObject> entries = readList(answer);
+    if (entries.isEmpty())
+        content->addWidget(new QLabel(QStringLiteral("Nicio modificare încă."), content));
+    for (const QJsonObject& item : entries) {
+        const AuditEntry entry(item);
+        auto* row = new AccountRow(QStringLiteral("history"), entry.title(), entry.subtitle(), content);
+        row->setObjectName(QStringLiteral("auditEntry"));
+        row->setCursor(Qt::ArrowCursor);
+        content->addWidget(row);
+    }
+    content->column()->addStretch();
+    return content;
+}

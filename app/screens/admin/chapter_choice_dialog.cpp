@@ -1,0 +1,63 @@
+#include "screens/admin/chapter_choice_dialog.h"
+
+#include "api/chapter.h"
+
+#include <QCoro/QCoroSignal>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ChapterChoiceDialog::ChapterChoiceDialog(QWidget* parent, const QString& title,
+                                         const QList<Chapter>& chapters)
+    : DimmedDialog(parent) {
+    setObjectName(QStringLiteral("chapterChoiceDialog"));
+    setWindowTitle(title);
+    box()->setMinimumWidth(400);
+    auto* layout = new QVBoxLayout(box());
+    layout->setContentsMargins(24, 24, 24, 18);
+    layout->setSpacing(8);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    for (const Chapter& chapter : chapters) {
+        auto* option = new QPushButton(chapter.name(), inner);
+        option->setObjectName(QStringLiteral("chapterOption"));
+        option->setProperty("variant", QStringLiteral("text"));
+        option->setAutoDefault(false);
+        const int id = chapter.id();
+        connect(option, &QPushButton::clicked, this, [this, id] {
+            chosen_ = id;
+            accept();
+        });
+        column->addWidget(option);
+    }
+    column->addStretch();
+    scroll->setWidget(inner);
+    scroll->setMinimumHeight(std::min(inner->sizeHint().height(), 420));
+    layout->addWidget(scroll, 1);
+}
+
+QCoro::Task<std::optional<int>> chooseChapter(QWidget* where, QString title, QList<Chapter> chapters) {
+    QPointer<ChapterChoiceDialog> dialog = new ChapterChoiceDialog(where->window(), title, chapters);
+    dialog->setModal(true);
+    dialog->show();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return std::nullopt;
+    dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->chosen();
+}

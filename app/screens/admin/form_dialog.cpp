@@ -1,0 +1,161 @@
+#include "screens/admin/form_dialog.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDoubleValidator>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// A multi-line editor at least `lines` lines high, growing with its text up to lines + 4.
+QPlainTextEdit* linesEditor(const Field& field, QWidget* parent) {
+    auto* editor = new QPlainTextEdit(field.initial.value_or(QString()), parent);
+    const int line = QFontMetrics(editor->font()).lineSpacing();
+    const int frame = 2 * editor->frameWidth() + 2 * int(editor->document()->documentMargin());
+    const int least = field.lines * line + frame;
+    const int most = (field.lines + 4) * line + frame;
+    editor->setFixedHeight(least);
+    const auto fit = [editor, line, frame, least, most] {
+        const int wanted = int(editor->document()->size().height()) * line + frame;
+        editor->setFixedHeight(std::clamp(wanted, least, most));
+    };
+    QObject::connect(editor->document(), &QTextDocument::contentsChanged, editor, fit);
+    return editor;
+}
+
+} // namespace
+
+FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>& fields)
+    : DimmedDialog(parent)
+    , fields_(fields) {
+    setObjectName(QStringLiteral("formDialog"));
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(box());
+    layout->setContentsMargins(24, 24, 24, 18);
+    layout->setSpacing(8);
+
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    inner->setFixedWidth(480);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (const Field& field : fields_) {
+        auto* caption = new QLabel(field.label, inner);
+        caption->setProperty("muted", true);
+        QWidget* editor = nullptr;
+        if (field.lines > 1) {
+            editor = linesEditor(field, inner);
+        } else {
+            auto* line = new QLineEdit(field.initial.value_or(QString()), inner);
+            if (field.number) {
+                auto* validator = new QDoubleValidator(line);
+                validator->setLocale(QLocale::c());
+                line->setValidator(validator);
+                line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            }
+            editor = line;
+        }
+        editor->setObjectName(field.key);
+        editor->setAccessibleName(field.label);
+        caption->setBuddy(editor);
+        auto* pair = new QVBoxLayout;
+        pair->setSpacing(4);
+        pair->addWidget(caption);
+        pair->addWidget(editor);
+        column->addLayout(pair);
+        editors_.append(editor);
+    }
+    column->addStretch();
+    scroll->setWidget(inner);
+    scroll->setMinimumWidth(480 + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumHeight(std::min(inner->sizeHint().height(), 420));
+    layout->addWidget(scroll, 1);
+    layout->addSpacing(16);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Renunță"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setAutoDefault(false);
+    auto* save = new QPushButton(QStringLiteral("Salvează"), this);
+    save->setObjectName(QStringLiteral("save"));
+    // Enter in a field must not save.
+    save->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    if (!editors_.isEmpty())
+        editors_.first()->setFocus(Qt::OtherFocusReason);
+}
+
+QMap<QString, QString> FormDialog::values() const {
+    QMap<QString, QString> values;
+    for (qsizetype i = 0; i < fields_.size(); ++i) {
+        QWidget* editor = editors_.at(i);
+        const QString text = qobject_cast<QLineEdit*>(editor)
+                                 ? qobject_cast<QLineEdit*>(editor)->text()
+                                 : qobject_cast<QPlainTextEdit*>(editor)->toPlainText();
+        values.insert(fields_.at(i).key, text.trimmed());
+    }
+    return values;
+}
+
+QCoro::Task<std::optional<QMap<QString, QString>>> formDialog(QWidget* where, QString title,
+                                                              QList<Field> fields) {
+    QPointer<FormDialog> dialog = new FormDialog(where->window(), title, fields);
+    dialog->setModal(true);
+    dialog->show();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog)
+        co_return std::nullopt;
+    dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->values();
+}
+
+std::optional<int> toInt(const std::optional<QString>& text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int value = text->toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> toDouble(const std::optional<QString>& text) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString(*text).replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a number: " + text->toStdString());
+    return value;
+}

@@ -1,0 +1,384 @@
+#include "api/audit_entry.h"
+#include "api/await_task.h"
+#include "api/formatters.h"
+#include "client_test_main.h"
+#include "client_window.h"
+#include "components/common/confirm_dialog.h"
+#include "components/top_actions/top_bar.h"
+#include "screens/account/account_row.h"
+#include "screens/account/account_screen.h"
+#include "screens/admin/admin_audit_screen.h"
+#include "screens/admin/admin_question_edit_screen.h"
+#include "screens/admin/admin_questions_screen.h"
+#include "screens/admin/admin_screen.h"
+#include "screens/admin/admin_user_screen.h"
+#include "screens/admin/admin_users_screen.h"
+#include "screens/admin/form_dialog.h"
+#include "screens/home_shell/element_meniu.h"
+#include "screens/home_shell/meniu_lateral.h"
+#include "server_process.h"
+#include "totp.h"
+#include "user_input.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSlowMs = 20000; // password hashing on a busy machine
+
+QJsonObject demoAdmin() {
+    QFile file(QStringLiteral(VELMORA_CONTENT_DIR "/demo-accounts.json"));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("admin")).toObject();
+}
+
+// The service takes each authenticator step once per account: every sign-in takes the next step
+// not used yet, waiting for it when it is still ahead.
+QString nextAdminCode(const QString& secret) {
+    static qint64 lastStep = 0;
+    qint64 step = QDateTime::currentSecsSinceEpoch() / 30;
+    if (step <= lastStep) {
+        step = lastStep + 1;
+        // The service accepts one step ahead of its clock.
+        while (QDateTime::currentSecsSinceEpoch() / 30 < step - 1)
+            QTest::qWait(500);
+    }
+    lastStep = step;
+    return totpCode(secret, QDateTime::fromSecsSinceEpoch(step * 30, Qt::UTC));
+}
+
+// The demo administrator's sign-in with the password and an authenticator code.
+QJsonObject adminSession(Api& api) {
+    const QJsonObject admin = demoAdmin();
+    const QJsonObject login{{QStringLiteral("email"), admin.value(QStringLiteral("email"))},
+                            {QStringLiteral("password"), admin.value(QStringLiteral("password"))}};
+    const QJsonObject challenge = awaitTask(api.authPost(QStringLiteral("/api/auth/login"), login));
+    const QJsonObject second{
+        {QStringLiteral("challengeToken"), challenge.value(QStringLiteral("challengeToken"))},
+        {QStringLiteral("method"), QStringLiteral("totp")},
+        {QStringLiteral("code"), nextAdminCode(admin.value(QStringLiteral("totpSecret")).toString())}};
+    return awaitTask(api.authPost(QStringLiteral("/api/auth/login/2fa"), second));
+}
+
+// The demo administrator signed in, the home shell shown.
+std::unique_ptr<ClientWindow> adminClient(const QString& baseUrl) {
+    auto c = openClient(baseUrl);
+    awaitTask(c->state->start());
+    awaitTask(c->state->loggedInWith(adminSession(c->state->api())));
+    c->state->selectCategory(QStringLiteral("B"));
+    if (!QTest::qWaitFor([&] { return c->branch() == RootBranch::Shell; }, kSlowMs))
+        qFatal("the home shell did not open");
+    return c;
+}
+
+// A question of the bank with its editor's answer, through the service.
+QJsonObject adminQuestion(Api& api, int id) {
+    return awaitTask(api.get(QStringLiteral("/api/admin/questions/") + QString::number(id))).toObject();
+}
+
+QList<QJsonObject> firstQuestions(Api& api) {
+    QList<QJsonObject> items;
+    for (const QJsonValue& item :
+         awaitTask(api.get(QStringLiteral("/api/admin/questions"),
+                           Api::Query{{QStringLiteral("page"), QStringLiteral("0")},
+                                      {QStringLiteral("size"), QStringLiteral("50")}}))
+             .toObject()
+             .value(QStringLiteral("items"))
+             .toArray())
+        items.append(item.toObject());
+    return items;
+}
+
+// The question's card on the list page.
+QWidget* questionCard(QWidget* page, int id) {
+    const QString start = u'#' + QString::number(id) + QStringLiteral(" · ");
+    for (QLabel* sub : page->findChildren<QLabel*>(QStringLiteral("questionSubtitle")))
+        if (sub->text().startsWith(start) && sub->isVisibleTo(page))
+            return sub->parentWidget();
+    return nullptr;
+}
+
+ElementMeniu* menuEntry(const ClientWindow& c, const QString& label) {
+    return c.window->findChild<MeniuLateral*>()->entry(label);
+}
+
+void openAdministration(const ClientWindow& c) {
+    c.click(menuEntry(c, QStringLiteral("Administrare")));
+}
+
+QStringList rowTitles(QWidget* page, const QString& name) {
+    QStringList titles;
+    for (AccountRow* row : page->findChildren<AccountRow*>(name))
+        titles.append(row->title());
+    return titles;
+}
+
+} // namespace
+
+class TestAdminScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServerProcess> velmora;
+
+private Q_SLOTS:
+    void initTestCase() { velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")}); }
+
+    void init() { forgetStoredData(); }
+
+    void numbersOfTheForms_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<int>>("whole");
+        QTest::addColumn<std::optional<double>>("decimal");
+        QTest::newRow("empty") << "" << std::optional<int>() << std::optional<double>();
+        QTest::newRow("integer") << "26" << std::optional(26) << std::optional(26.0);
+        QTest::newRow("negative") << "-3" << std::optional(-3) << std::optional(-3.0);
+        QTest::newRow("decimal comma") << "1,5" << std::optional<int>() << std::optional(1.5);
+        QTest::newRow("decimal point") << "0.25" << std::optional<int>() << std::optional(0.25);
+        QTest::newRow("blank inside") << "1 2" << std::optional<int>() << std::optional<double>();
+    }
+
+    void numbersOfTheForms() {
+        QFETCH(QString, text);
+        QFETCH(std::optional<int>, whole);
+        QFETCH(std::optional<double>, decimal);
+        QCOMPARE(toInt(text), whole);
+        QCOMPARE(toInt(std::nullopt), std::optional<int>());
+        if (decimal || text.isEmpty())
+            QCOMPARE(toDouble(text), decimal);
+        else
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, toDouble(text));
+    }
+
+    void lettersAreNoNumber() {
+        QCOMPARE(toInt(QStringLiteral("doi")), std::optional<int>());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, toDouble(QStringLiteral("doi")));
+        QCOMPARE(toDouble(std::nullopt), std::optional<double>());
+    }
+
+    void auditTitles_data() {
+        QTest::addColumn<QJsonObject>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitleEnd");
+        const auto entry = [](const char* type, std::optional<QString> details,
+                              std::optional<QString> email) {
+            QJsonObject e{{QStringLiteral("type"), QString::fromUtf8(type)},
+                          {QStringLiteral("createdAt"), QStringLiteral("2026-03-01T10:00:00Z")},
+                          {QStringLiteral("adminId"), 7}};
+            if (details)
+                e.insert(QStringLiteral("details"), *details);
+            if (email)
+                e.insert(QStringLiteral("adminEmail"), *email);
+            return e;
+        };
+        QTest::newRow("prefix removed")
+            << entry("admin_question_update", QStringLiteral("12"), QStringLiteral("a@b.ro"))
+            << "question_update · 12"
+            << " · a@b.ro";
+        QTest::newRow("no prefix") << entry("stats_recalculate", QStringLiteral("3"), std::nullopt)
+                                   << "stats_recalculate · 3"
+                                   << " · admin 7";
+        QTest::newRow("only the first") << entry("admin_admin_x", std::nullopt, std::nullopt) << "admin_x · "
+                                        << " · admin 7";
+        QTest::newRow("inside") << entry("x_admin_y", std::nullopt, std::nullopt) << "x_y · "
+                                << " · admin 7";
+    }
+
+    void auditTitles() {
+        QFETCH(QJsonObject, entry);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitleEnd);
+        const AuditEntry audit(entry);
+        QCOMPARE(audit.title(), title);
+        QVERIFY2(audit.subtitle().endsWith(subtitleEnd), qPrintable(audit.subtitle()));
+        QVERIFY(audit.subtitle().startsWith(fmtDateTime(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC)) +
+                                            QStringLiteral(" · ")));
+    }
+
+    void formDialogGivesTheTrimmedTexts() {
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        std::optional<std::optional<QMap<QString, QString>>> result;
+        const QList<Field> fields{{.key = QStringLiteral("code"),
+                                   .label = QStringLiteral("Cod"),
+                                   .initial = QStringLiteral("  depasirea ")},
+                                  {.key = QStringLiteral("name"), .label = QStringLiteral("Nume")},
+                                  {.key = QStringLiteral("description"),
+                                   .label = QStringLiteral("Descriere scurtă"),
+                                   .initial = QStringLiteral("rând unu\n"),
+                                   .lines = 2}};
+        [](QWidget* where, QList<Field> fields, auto& out) -> QCoro::Task<> {
+            out = co_await formDialog(where, QStringLiteral("Capitolul"), fields);
+        }(&window, fields, result);
+        auto* dialog = window.findChild<FormDialog*>();
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        // Enter in a single-line field does not save.
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("code")), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        clickWords(dialog, QStringLiteral("Salvează"));
+        QTRY_VERIFY(result);
+        const QMap<QString, QString> expected{{QStringLiteral("code"), QStringLiteral("depasirea")},
+                                              {QStringLiteral("name"), QString()},
+                                              {QStringLiteral("description"), QStringLiteral("rând unu")}};
+        QCOMPARE(*result, std::optional(expected));
+    }
+
+    void formDialogLeftGivesNothing() {
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        std::optional<std::optional<QMap<QString, QString>>> result;
+        const QList<Field> fields{{.key = QStringLiteral("code"), .label = QStringLiteral("Cod")}};
+        [](QWidget* where, QList<Field> fields, auto& out) -> QCoro::Task<> {
+            out = co_await formDialog(where, QStringLiteral("Etichetă nouă"), fields);
+        }(&window, fields, result);
+        auto* dialog = window.findChild<FormDialog*>();
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("code")), QStringLiteral("x"));
+        clickWords(dialog, QStringLiteral("Renunță"));
+        QTRY_VERIFY(result);
+        QVERIFY(!*result);
+    }
+
+    void learnerSeesNoAdministration() {
+        auto c = signedInClient(velmora->baseUrl());
+        QVERIFY(!menuEntry(*c, QStringLiteral("Administrare"))->isVisible());
+        c->click(menuEntry(*c, QStringLiteral("Cont")));
+        QTRY_VERIFY(c->window->findChild<AccountScreen*>() &&
+                    c->window->findChild<AccountScreen*>()->isVisible());
+        QVERIFY(!c->window->findChild<QWidget*>(QStringLiteral("adminCard")));
+    }
+
+    void hubFromTheMenuRecalculatesAndLogs() {
+        auto c = adminClient(velmora->baseUrl());
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        // The demo administrator has the authenticator on.
+        QVERIFY(!c->shown<AccountRow>(QStringLiteral("authenticatorWarning")));
+
+        const int questions = awaitTask(c->state->api().post(QStringLiteral("/api/admin/stats/recalculate")))
+                                  .toObject()
+                                  .value(QStringLiteral("questions"))
+                                  .toInt(-1);
+        QVERIFY(questions >= 0);
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Recalculează întrebările capcană"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            c->notice(),
+            QStringLiteral("Statistica recalculată pentru ") +
+                nr(questions, QStringLiteral("întrebare"), QStringLiteral("întrebări")) + u'.',
+            kSlowMs);
+
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Jurnalul administrării"));
+        QTRY_VERIFY(c->top<AdminAuditScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !rowTitles(c->top<AdminAuditScreen>(), QStringLiteral("auditEntry")).isEmpty(), kSlowMs);
+    }
+
+    void editedQuestionReopensChanged() {
+        auto c = adminClient(velmora->baseUrl());
+        const int id = firstQuestions(c->state->api()).first().value(QStringLiteral("id")).toInt();
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Întrebări"));
+        QTRY_VERIFY(c->top<AdminQuestionsScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(questionCard(c->top<AdminQuestionsScreen>(), id), kSlowMs);
+        clickWidget(questionCard(c->top<AdminQuestionsScreen>(), id));
+        QTRY_VERIFY(c->top<AdminQuestionEditScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPlainTextEdit>(QStringLiteral("optionA")), kSlowMs);
+        auto* option = c->shown<QPlainTextEdit>(QStringLiteral("optionA"));
+        clickWidget(option);
+        QTest::keyClick(option, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(option, QStringLiteral(" (revizuit)"));
+        const QString typed = option->toPlainText().trimmed();
+        clickWords(c->top<AdminQuestionEditScreen>(), QStringLiteral("Salvează"));
+        QTRY_VERIFY_WITH_TIMEOUT(c->top<AdminQuestionsScreen>(), kSlowMs);
+
+        QTRY_VERIFY_WITH_TIMEOUT(questionCard(c->top<AdminQuestionsScreen>(), id), kSlowMs);
+        clickWidget(questionCard(c->top<AdminQuestionsScreen>(), id));
+        QTRY_VERIFY_WITH_TIMEOUT(c->top<AdminQuestionEditScreen>() &&
+                                     c->shown<QPlainTextEdit>(QStringLiteral("optionA")),
+                                 kSlowMs);
+        QCOMPARE(c->shown<QPlainTextEdit>(QStringLiteral("optionA"))->toPlainText(), typed);
+        QVERIFY(c->top<AdminQuestionEditScreen>()->findChild<TopBar*>()->title().endsWith(
+            QStringLiteral(" (v2)")));
+    }
+
+    void anotherAdministratorSavedFirst() {
+        auto c = adminClient(velmora->baseUrl());
+        const int id = firstQuestions(c->state->api()).at(1).value(QStringLiteral("id")).toInt();
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Întrebări"));
+        QTRY_VERIFY_WITH_TIMEOUT(questionCard(c->top<AdminQuestionsScreen>(), id), kSlowMs);
+        clickWidget(questionCard(c->top<AdminQuestionsScreen>(), id));
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPlainTextEdit>(QStringLiteral("text")), kSlowMs);
+
+        // Another administrator, on another device, saves the question meanwhile.
+        Api other(velmora->baseUrl());
+        awaitTask(other.acceptTokens(adminSession(other)));
+        const QJsonObject loaded = adminQuestion(other, id);
+        QJsonObject body = loaded.value(QStringLiteral("question")).toObject();
+        const QString theirs =
+            body.value(QStringLiteral("text")).toString() + QStringLiteral(" (altă formulare)");
+        body.insert(QStringLiteral("text"), theirs);
+        body.insert(QStringLiteral("categories"), loaded.value(QStringLiteral("categories")));
+        body.insert(QStringLiteral("tags"), loaded.value(QStringLiteral("tags")));
+        awaitTask(other.put(QStringLiteral("/api/admin/questions/") + QString::number(id), body));
+        const int theirVersion = adminQuestion(other, id)
+                                     .value(QStringLiteral("question"))
+                                     .toObject()
+                                     .value(QStringLiteral("version"))
+                                     .toInt();
+
+        auto* text = c->shown<QPlainTextEdit>(QStringLiteral("text"));
+        clickWidget(text);
+        QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(text, QStringLiteral(" (a mea)"));
+        const QString mine = text->toPlainText();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            clickWords(c->top<AdminQuestionEditScreen>(), QStringLiteral("Salvează"));
+            QTRY_VERIFY_WITH_TIMEOUT(c->dialog<ConfirmDialog>(), kSlowMs);
+            QCOMPARE(c->dialog<ConfirmDialog>()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+                     QStringLiteral("Modificată de alt administrator"));
+            QVERIFY(c->dialog<ConfirmDialog>()
+                        ->findChild<QLabel*>(QStringLiteral("dialogText"))
+                        ->text()
+                        .endsWith(QStringLiteral("\n\nModificările tale nu s-au salvat.")));
+            if (attempt == 0) {
+                // Staying keeps the typed text, and the next save meets the same refusal.
+                clickWords(c->dialog<ConfirmDialog>(), QStringLiteral("Rămân aici"));
+                QTRY_VERIFY(!c->dialog<ConfirmDialog>());
+                QCOMPARE(c->shown<QPlainTextEdit>(QStringLiteral("text"))->toPlainText(), mine);
+            }
+        }
+        clickWords(c->dialog<ConfirmDialog>(), QStringLiteral("Încarcă versiunea nouă"));
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPlainTextEdit>(QStringLiteral("text")) &&
+                                     c->shown<QPlainTextEdit>(QStringLiteral("text"))->toPlainText() ==
+                                         theirs,
+                                 kSlowMs);
+        QVERIFY(c->top<AdminQuestionEditScreen>()->findChild<TopBar*>()->title().endsWith(
+            QStringLiteral(" (v") + QString::number(theirVersion) + u')'));
+        QCOMPARE(adminQuestion(other, id)
+                     .value(QStringLiteral("question"))
+                     .toObject()
+                     .value(QStringLiteral("text"))
+                     .toString(),
+                 theirs);
+    }
+};
+
+int main(int argc, char** argv) {
+    return runClientTests<TestAdminScreens>(argc, argv);
+}
+
+#include "tst_admin_screens.moc"
