@@ -12,7 +12,6 @@
 #include "screens/exam/test_launcher.h"
 #include "screens/home/dashboard_screen.h"
 #include "screens/home/tests_screen.h"
-#include "screens/home_shell/activity_placeholder.h"
 #include "screens/home_shell/category_picker.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/meniu_lateral.h"
@@ -210,20 +209,12 @@ void HomeShell::toate() {
 
 void HomeShell::video() {
     closeDrawer();
-    // The state outlives the shell, which may be gone (signed out) when the page closes.
-    [](Navigator* navigator, AppState& state) -> QCoro::Task<> {
-        co_await navigator->push(new GrileVideoScreen(navigator));
-        state.bump();
-    }(Navigator::of(this), AppScope::read(this));
+    pushActivity(new GrileVideoScreen(Navigator::of(this)));
 }
 
 void HomeShell::lege() {
     closeDrawer();
-    // The state outlives the shell, which may be gone (signed out) when the reader closes.
-    [](Navigator* navigator, AppState& state) -> QCoro::Task<> {
-        co_await navigator->push(new LegeScreen(navigator));
-        state.bump();
-    }(Navigator::of(this), AppScope::read(this));
+    pushActivity(new LegeScreen(Navigator::of(this)));
 }
 
 void HomeShell::admin() {
@@ -237,11 +228,9 @@ void HomeShell::signOut() {
     confirmSignOut(this);
 }
 
-QCoro::Task<> HomeShell::pushActivity(QString name, bool bump) {
+QCoro::Task<> HomeShell::pushActivity(QWidget* page) {
     // The state outlives the shell, which may be gone (signed out) when the page closes.
     AppState& state = AppScope::read(this);
-    Navigator* navigator = Navigator::of(this);
-    co_await navigator->push(new ActivityPlaceholder(name, navigator));
-    if (bump)
-        state.bump();
+    co_await Navigator::of(this)->push(page);
+    state.bump();
 }

@@ -54,9 +54,9 @@ private:
     void lege();
     void admin();
     void signOut();
-    // Pushes the activity's page above the shell; with `bump`, the data version moves on when it
-    // closes. The activities are not built yet: their pages are placeholders named after them.
-    QCoro::Task<> pushActivity(QString name, bool bump);
+    // Pushes the activity's page above the shell; the data version moves on when it closes, so
+    // the area page reloads its figures.
+    QCoro::Task<> pushActivity(QWidget* page);
 
     MeniuLateral* side_;
     TopBar* bar_;
