@@ -1,6 +1,7 @@
-// Drives the real client through sign-in, second step, e-mail gate, category choice, home shell,
-// a whole exam simulation with its result and review, and the account pages against a running
-// velmora-server, and saves what the window shows at each step.
+// Drives the real client through sign-in, second step, e-mail gate, category choice, every page of
+// the home shell, a whole exam simulation with its result and review, the learning, training, video
+// and legislation pages and the account pages against a running velmora-server, and saves what
+// the window shows at each step.
 #include "api/api.h"
 #include "screens/account/account_row.h"
 #include "screens/account/sessions_screen.h"
@@ -11,6 +12,12 @@
 #include "screens/exam/result_screen.h"
 #include "screens/exam/test_launcher.h"
 #include "screens/home_shell/home_shell.h"
+#include "screens/learning/learning_screen.h"
+#include "screens/legislation/lege_capitol_screen.h"
+#include "screens/legislation/lege_screen.h"
+#include "screens/legislation/pagina_lege_screen.h"
+#include "screens/training/training_screen.h"
+#include "screens/video_sets/grile_video_screen.h"
 #include "shell/root.h"
 #include "shell/velmora_app.h"
 #include "state/app_state.h"
@@ -113,6 +120,11 @@ public:
             shoot(QStringLiteral("eroare"));
             throw;
         }
+    }
+
+    // Every loader of the top page has its answer.
+    void waitLoaded() {
+        waitFor([this] { return !shown(QStringLiteral("spinner")); }, "a page's data");
     }
 
     template <typename W> W* find(const QString& name) {
@@ -219,6 +231,64 @@ void walkExam(Session& s, const QString& suffix) {
     s.navigator()->popToFirst();
 }
 
+// The home shell's areas and sub-pages, after the simulation so the figures are not all empty.
+void walkAreas(Session& s, const QString& suffix) {
+    struct Shot {
+        int area;
+        const char* sub;
+        const char* file;
+    };
+    static constexpr Shot kShots[] = {{0, nullptr, "pornire"},     {0, "domenii", "domenii"},
+                                      {1, nullptr, "teste"},       {1, "capitole", "capitole"},
+                                      {2, nullptr, "progres"},     {2, "capitole", "progres-capitole"},
+                                      {2, "simulari", "simulari"}, {2, "evolutie", "evolutie"}};
+    for (const Shot& shot : kShots) {
+        s.state().openTab(shot.area,
+                          shot.sub ? std::optional<QString>(QString::fromLatin1(shot.sub)) : std::nullopt);
+        settle(100);
+        s.waitLoaded();
+        s.shoot(QString::fromLatin1(shot.file) + suffix);
+    }
+    s.state().openTab(0);
+}
+
+// A page pushed above the shell, pictured once loaded and then closed.
+template <typename Page> void shootPushed(Session& s, Page* page, const QString& file) {
+    s.navigator()->push(page);
+    s.waitForPage<Page>("a pushed page");
+    settle(100);
+    s.waitLoaded();
+    s.shoot(file);
+    s.navigator()->popToFirst();
+}
+
+void walkActivities(Session& s, const QString& suffix) {
+    QWidget* shell = s.navigator()->currentWidget();
+    startTest(shell, QStringLiteral("invatare"));
+    s.waitForPage<LearningScreen>("the learning page");
+    s.waitLoaded();
+    s.find<QAbstractButton>(QStringLiteral("variantaA"));
+    s.shoot(QStringLiteral("invatare") + suffix);
+    s.navigator()->popToFirst();
+
+    openTraining(s.navigator()->currentWidget());
+    s.waitForPage<TrainingScreen>("the training page");
+    s.waitLoaded();
+    s.find<QAbstractButton>(QStringLiteral("variantaA"));
+    s.shoot(QStringLiteral("antrenament") + suffix);
+    s.navigator()->popToFirst();
+
+    Navigator* navigator = s.navigator();
+    shootPushed(s, new GrileVideoScreen(navigator), QStringLiteral("grile-video") + suffix);
+    shootPushed(s, new LegeScreen(navigator), QStringLiteral("legislatie") + suffix);
+    shootPushed(s, new PaginaLegeScreen(QStringLiteral("viteza-si-alcoolul"), navigator),
+                QStringLiteral("legislatie-tabel") + suffix);
+    shootPushed(s,
+                new LegeCapitolScreen(QStringLiteral("hg-1391-2006"), QStringLiteral("semnalizarea-rutiera"),
+                                      navigator),
+                QStringLiteral("legislatie-semne") + suffix);
+}
+
 void walk(const Options& options, QSize size, const QString& tema, const QString& suffix) {
     clearStore();
     const QJsonObject admin = options.accounts.value(QStringLiteral("admin")).toObject();
@@ -243,8 +313,11 @@ void walk(const Options& options, QSize size, const QString& tema, const QString
 
         s.state().selectCategory(QStringLiteral("B"));
         s.waitForBranch(RootBranch::Shell);
+        s.waitLoaded();
         s.shoot(QStringLiteral("acasa") + suffix);
         walkExam(s, suffix);
+        walkAreas(s, suffix);
+        walkActivities(s, suffix);
 
         s.state().openTab(3);
         s.find<AccountRow>(QStringLiteral("sessions"));
