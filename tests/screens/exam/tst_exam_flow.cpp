@@ -8,6 +8,7 @@
 #include "components/question_card/panou_raspuns.h"
 #include "components/test_layout/asezare_test.h"
 #include "components/test_layout/tablou_test.h"
+#include "demo_service.h"
 #include "manual_clock.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/intrebarile_testului.h"
@@ -58,11 +59,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
-        correct = correctAnswers(velmora->dataDir());
-        QVERIFY(!correct.isEmpty());
-    }
+    void initTestCase() { startDemoService(velmora, correct); }
 
     void init() { forgetStoredData(); }
 

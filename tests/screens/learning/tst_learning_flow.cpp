@@ -7,6 +7,7 @@
 #include "components/test_layout/keys_dialog.h"
 #include "components/test_layout/tablou_test.h"
 #include "components/video_youtube/video_grila.h"
+#include "demo_service.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/test_launcher.h"
 #include "screens/home_shell/element_meniu.h"
@@ -81,11 +82,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
-        correct = correctAnswers(velmora->dataDir());
-        QVERIFY(!correct.isEmpty());
-    }
+    void initTestCase() { startDemoService(velmora, correct); }
 
     void init() { forgetStoredData(); }
 

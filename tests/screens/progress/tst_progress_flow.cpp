@@ -1,3 +1,4 @@
+#include "answer_key.h"
 #include "api/await_task.h"
 #include "api/chapter.h"
 #include "api/formatters.h"
@@ -10,7 +11,7 @@
 #include "client_window.h"
 #include "components/design/buton_mare.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/exam/answer_key.h"
+#include "demo_service.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/home/card_pas.h"
 #include "screens/home_shell/element_meniu.h"
@@ -148,11 +149,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
-        correct = correctAnswers(velmora->dataDir());
-        QVERIFY(!correct.isEmpty());
-    }
+    void initTestCase() { startDemoService(velmora, correct); }
 
     void init() { forgetStoredData(); }
 

@@ -5,6 +5,7 @@
 #include "client_window.h"
 #include "components/question_card/litere.h"
 #include "components/test_layout/tablou_test.h"
+#include "demo_service.h"
 #include "screens/running_test/revizie_intrebari.h"
 #include "screens/trial/trial_exam_screen.h"
 #include "screens/trial/trial_result_screen.h"
@@ -53,11 +54,7 @@ private:
     QHash<int, QString> correct;
 
 private Q_SLOTS:
-    void initTestCase() {
-        velmora = std::make_unique<ServerProcess>(QStringList{QStringLiteral("--demo")});
-        correct = correctAnswers(velmora->dataDir());
-        QVERIFY(!correct.isEmpty());
-    }
+    void initTestCase() { startDemoService(velmora, correct); }
 
     void init() { forgetStoredData(); }
 
