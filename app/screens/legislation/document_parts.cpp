@@ -1,8 +1,12 @@
 #include "screens/legislation/document_parts.h"
 
+#include "api/api.h"
+#include "api/json_readers.h"
 #include "components/common/content_page.h"
+#include "components/common/loader.h"
 #include "screens/legislation/bloc.h"
 #include "screens/legislation/grile_capitol.h"
+#include "state/app_state.h"
 
 #include <QLabel>
 
@@ -33,6 +37,21 @@ void addBody(ContentPage* content, const LegalDocument& document, int gapAfterSe
     }
     for (const LegalBlock& block : document.blocks())
         content->addWidget(new Bloc(block));
+}
+
+Loader* documentLoader(QWidget* parent, AppState& state, const QString& path,
+                       std::function<QWidget*(const LegalDocument&)> page) {
+    return Loader::create<QJsonObject>(
+        parent,
+        [&state, path]() -> QCoro::Task<QJsonObject> {
+            Api::Query query;
+            query.insert(QStringLiteral("category"), state.categoryCode);
+            const QJsonValue answer = co_await state.api().get(path, query);
+            co_return requireObject(answer);
+        },
+        [page = std::move(page)](const QJsonObject& answer, const Loader::Reload&) {
+            return page(LegalDocument(answer));
+        });
 }
 
 } // namespace DocumentParts

@@ -1,7 +1,5 @@
 #include "screens/legislation/lege_capitol_screen.h"
 
-#include "api/api.h"
-#include "api/json_readers.h"
 #include "api/legislation_requests.h"
 #include "components/common/content_page.h"
 #include "components/common/loader.h"
@@ -27,16 +25,8 @@ LegeCapitolScreen::LegeCapitolScreen(QString law, QString slug, QWidget* parent)
     bar_ = findChild<TopBar*>();
     AppState& state = AppScope::of(this, &LegeCapitolScreen::refresh);
     category_ = state.categoryCode;
-    const QString path = LegislationRequests::chapter(law_, slug_);
-    loader_ = Loader::create<QJsonObject>(
-        this,
-        [&state, path]() -> QCoro::Task<QJsonObject> {
-            Api::Query query;
-            query.insert(QStringLiteral("category"), state.categoryCode);
-            const QJsonValue answer = co_await state.api().get(path, query);
-            co_return requireObject(answer);
-        },
-        [this](const QJsonObject& answer, const Loader::Reload&) { return page(LegalDocument(answer)); });
+    loader_ = DocumentParts::documentLoader(this, state, LegislationRequests::chapter(law_, slug_),
+                                            [this](const LegalDocument& document) { return page(document); });
     layout->addWidget(loader_, 1);
 }
 
