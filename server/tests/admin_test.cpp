@@ -223,6 +223,28 @@ TEST_F(AdminTest, BulkChangesAreAllOrNothing) {
     EXPECT_EQ(order, (std::vector<std::int64_t>{2, 1, 9}));
 }
 
+TEST_F(AdminTest, TheChapterOrderIsReadLikeEveryOtherBody) {
+    const auto order = [&] { return ok("GET", "/api/admin/chapters"); };
+    const auto before = order();
+    const std::string nested = std::string(40, '[') + std::string(40, ']');
+    const struct {
+        std::string body;
+        const char* type;
+        int status;
+        const char* error;
+    } refused[] = {
+        {"[9, 2, 1]", "text/plain", 415, "unsupported_media_type"},
+        {"[9, 2, 1]", "application/x-www-form-urlencoded", 415, "unsupported_media_type"},
+        {nested, "application/json", 400, "invalid_json"},
+    };
+    for (const auto& r : refused) {
+        const auto reply = t.send("POST", "/api/admin/chapters/reorder", r.body, p.admin, r.type);
+        EXPECT_EQ(reply.status, r.status) << r.type << ": " << reply.raw;
+        EXPECT_EQ(reply.body.value("error", ""), r.error) << r.type;
+        EXPECT_EQ(order(), before) << r.type;
+    }
+}
+
 TEST_F(AdminTest, TheExamComposerFollowsNewWeightsAtOnce) {
     ok("PUT", "/api/admin/categories/B",
        {{"name", "Autoturisme"},

@@ -43,15 +43,6 @@ std::optional<bool> flagParam(const RouteRequest& req, const char* name) {
     return *text == "true";
 }
 
-// The body as any JSON value: the chapter order is an array.
-json anyJson(const RouteRequest& req) {
-    try {
-        return json::parse(req.http().body);
-    } catch (const json::exception&) {
-        throw ApiError(400, "invalid_json", "Cererea nu conține un JSON valid.");
-    }
-}
-
 void noContent(httplib::Response& res) {
     Router::sendJson(res, json{{"ok", true}});
 }
@@ -103,7 +94,7 @@ void AdminRoutes::install(Router& r) {
         Router::sendJson(res, content_.addChapter(admin(req), req.body()), 201);
     });
     r.post("/api/admin/chapters/reorder", [this, admin](const RouteRequest& req, httplib::Response& res) {
-        content_.reorderChapters(admin(req), anyJson(req));
+        content_.reorderChapters(admin(req), req.anyBody());
         noContent(res);
     });
     r.put("/api/admin/chapters/{id}", [this, admin](const RouteRequest& req, httplib::Response& res) {

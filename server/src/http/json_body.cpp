@@ -27,12 +27,9 @@ ApiError invalidField(const char* key) {
 }
 } // namespace
 
-nlohmann::json JsonBody::parseObject(const std::string& body) {
-    if (body.find_first_not_of(" \t\r\n") == std::string::npos)
-        return nlohmann::json::object();
-    nlohmann::json parsed;
+nlohmann::json JsonBody::parseValue(const std::string& body) {
     try {
-        parsed = nlohmann::json::parse(body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        return nlohmann::json::parse(body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             if (depth > maxDepth)
                 throw TooDeep{};
             return true;
@@ -42,6 +39,12 @@ nlohmann::json JsonBody::parseObject(const std::string& body) {
     } catch (const nlohmann::json::exception&) {
         throw ApiError(400, "invalid_json", "Cererea nu conține un JSON valid.");
     }
+}
+
+nlohmann::json JsonBody::parseObject(const std::string& body) {
+    if (body.find_first_not_of(" \t\r\n") == std::string::npos)
+        return nlohmann::json::object();
+    nlohmann::json parsed = parseValue(body);
     if (!parsed.is_object())
         throw ApiError(400, "invalid_json", "Corpul cererii trebuie să fie un obiect JSON.");
     return parsed;

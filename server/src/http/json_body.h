@@ -12,6 +12,8 @@ class JsonBody {
 public:
     static constexpr int maxDepth = 32;
 
+    // Any JSON value, depth-limited; malformed text is refused with 400.
+    static nlohmann::json parseValue(const std::string& body);
     // An empty body reads as an empty object; anything but a JSON object is refused.
     static nlohmann::json parseObject(const std::string& body);
 

@@ -20,13 +20,23 @@ std::int64_t RouteRequest::idParam(std::size_t index) const {
     return value;
 }
 
-const nlohmann::json& RouteRequest::body() const {
+void RouteRequest::requireJsonType() const {
     // A web page may post a form or plain text to another site without asking; JSON it may not.
-    if (!body_ && !http_.body.empty() && !JsonBody::jsonContentType(http_.get_header_value("Content-Type")))
+    if (!http_.body.empty() && !JsonBody::jsonContentType(http_.get_header_value("Content-Type")))
         throw ApiError(415, "unsupported_media_type", "Cererea trebuie trimisă ca JSON (application/json).");
-    if (!body_)
+}
+
+const nlohmann::json& RouteRequest::body() const {
+    if (!body_) {
+        requireJsonType();
         body_ = JsonBody::parseObject(http_.body);
+    }
     return *body_;
+}
+
+nlohmann::json RouteRequest::anyBody() const {
+    requireJsonType();
+    return JsonBody::parseValue(http_.body);
 }
 
 std::string RouteRequest::bearerToken() const {

@@ -19,9 +19,13 @@ public:
     const std::string& ip() const { return http_.remote_addr; }
     // The JSON body as an object (parsed once).
     const nlohmann::json& body() const;
+    // The JSON body as any value (an array, for instance), read with the same checks.
+    nlohmann::json anyBody() const;
     std::string bearerToken() const;
 
 private:
+    void requireJsonType() const;
+
     const httplib::Request& http_;
     std::vector<std::string> params_;
     mutable std::optional<nlohmann::json> body_;
