@@ -2,14 +2,11 @@
 // request to the first paint of the chapter; then scrolls it from top to bottom in wheel-sized steps
 // and reports the paint time per step.
 
-#include "api/api.h"
+#include "bench_support.h"
 #include "components/common/content_page.h"
 #include "screens/legislation/lege_capitol_screen.h"
 #include "server_process.h"
-#include "shell/root.h"
-#include "shell/root_branch.h"
 #include "shell/velmora_app.h"
-#include "state/app_state.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
@@ -25,8 +22,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -36,10 +31,6 @@ namespace {
 constexpr int kOpenings = 30;
 constexpr int kBlocks = 200;
 constexpr int kWheelStep = 120;
-
-template <class Ready> bool waitFor(Ready ready) {
-    return QTest::qWaitFor(ready, 20000);
-}
 
 // The shape of a long chapter: articles with paragraphs and letters, a note now and then, a
 // table and a sign grid.
@@ -109,18 +100,10 @@ bool writeContent(const QString& folder) {
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(law).toJson()) > 0;
 }
 
-QCoro::Task<> signIn(AppState* state, bool* done) {
-    co_await state->start();
-    const QJsonObject login{{"email", "elev@velmora.test"}, {"password", "Invat-Zilnic-2025"}};
-    const QJsonObject tokens = co_await state->api().authPost(QStringLiteral("/api/auth/login"), login);
-    co_await state->loggedInWith(tokens);
-    *done = true;
-}
-
-void report(const char* what, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    std::printf("%s: median %.2f ms, p95 %.2f ms, worst %.2f ms (%zu samples)\n", what,
-                times[times.size() / 2], times[times.size() * 95 / 100], times.back(), times.size());
+void report(const char* what, const std::vector<double>& times) {
+    const Spread spread = spreadOf(times);
+    std::printf("%s: median %.2f ms, p95 %.2f ms, worst %.2f ms (%zu samples)\n", what, spread.median,
+                spread.p95, spread.worst, times.size());
 }
 
 } // namespace
@@ -137,22 +120,7 @@ int main(int argc, char** argv) {
     ServerProcess server({QStringLiteral("--demo"), QStringLiteral("--content"), content.path()});
 
     QWidget window;
-    window.resize(1280, 800);
-    auto* state = new AppState(std::make_unique<Api>(server.baseUrl()), &window);
-    auto* velmora = new VelmoraApp(state, &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(velmora);
-    window.show();
-
-    bool signedIn = false;
-    signIn(state, &signedIn);
-    if (!waitFor([&] { return signedIn; }))
-        qFatal("sign-in did not finish");
-    state->selectCategory(QStringLiteral("B"));
-    if (!waitFor([&] { return velmora->findChild<Root*>()->branch() == RootBranch::Shell; }))
-        qFatal("the home shell did not open");
-    Navigator* navigator = velmora->navigator();
+    Navigator* navigator = openSignedIn(window, server.baseUrl()).app->navigator();
 
     // From the page's creation (which sends the request) to the end of its first paint.
     std::vector<double> openMs;

@@ -2,74 +2,22 @@
 // then "Următoarea întrebare" until the next question is on screen. Reports the client's time per
 // step without the service's, and the memory the steps leave.
 
-#include "api/api.h"
+#include "bench_support.h"
 #include "screens/learning/learning_screen.h"
 #include "server_process.h"
-#include "shell/root.h"
-#include "shell/root_branch.h"
 #include "shell/velmora_app.h"
-#include "state/app_state.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
-#include <QTest>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kSteps = 300;
-
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// CPU time of the UI thread: the service runs in its own process and the network in Qt's own
-// thread, so waiting for an answer costs this thread next to nothing.
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-template <class Ready> bool waitFor(Ready ready) {
-    return QTest::qWaitFor(ready, 20000);
-}
-
-void settle(QWidget* window) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    window->repaint();
-}
-
-QAbstractButton* visibleButton(QWidget* page, const QString& name) {
-    for (auto* button : page->findChildren<QAbstractButton*>(name))
-        if (button->isVisibleTo(page))
-            return button;
-    return nullptr;
-}
-
-QCoro::Task<> signIn(AppState* state, bool* done) {
-    co_await state->start();
-    const QJsonObject login{{"email", "elev@velmora.test"}, {"password", "Invat-Zilnic-2025"}};
-    const QJsonObject tokens = co_await state->api().authPost(QStringLiteral("/api/auth/login"), login);
-    co_await state->loggedInWith(tokens);
-    *done = true;
-}
 
 // Clicks the button and waits until the page is done with it, painted; the client's CPU time.
 double timedClick(QWidget* window, LearningScreen* page, QAbstractButton* button) {
@@ -81,10 +29,10 @@ double timedClick(QWidget* window, LearningScreen* page, QAbstractButton* button
     return threadCpuMs() - start;
 }
 
-void report(const char* what, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    std::printf("%s: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", what, times[times.size() / 2],
-                times[times.size() * 95 / 100], times.back());
+void report(const char* what, const std::vector<double>& times) {
+    const Spread spread = spreadOf(times);
+    std::printf("%s: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", what, spread.median, spread.p95,
+                spread.worst);
 }
 
 } // namespace
@@ -98,21 +46,7 @@ int main(int argc, char** argv) {
     ServerProcess server({QStringLiteral("--demo")});
 
     QWidget window;
-    window.resize(1280, 800);
-    auto* state = new AppState(std::make_unique<Api>(server.baseUrl()), &window);
-    auto* velmora = new VelmoraApp(state, &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(velmora);
-    window.show();
-
-    bool signedIn = false;
-    signIn(state, &signedIn);
-    if (!waitFor([&] { return signedIn; }))
-        qFatal("sign-in did not finish");
-    state->selectCategory(QStringLiteral("B"));
-    if (!waitFor([&] { return velmora->findChild<Root*>()->branch() == RootBranch::Shell; }))
-        qFatal("the home shell did not open");
+    VelmoraApp* velmora = openSignedIn(window, server.baseUrl()).app;
 
     Navigator* navigator = velmora->navigator();
     auto* page = new LearningScreen(QStringLiteral("B"), std::nullopt, std::nullopt, navigator);

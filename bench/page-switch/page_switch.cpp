@@ -2,10 +2,9 @@
 // the time per move (the click until the window is painted again) and the memory it leaves.
 
 #include "api/api.h"
+#include "bench_support.h"
 #include "screens/exam/exam_screen.h"
 #include "server_process.h"
-#include "shell/root.h"
-#include "shell/root_branch.h"
 #include "shell/velmora_app.h"
 #include "state/app_state.h"
 #include "ui/navigator.h"
@@ -15,64 +14,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTest>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kMoves = 500;
-
-// Resident memory of this process in KiB.
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// CPU time of this thread in milliseconds: unlike the wall clock, it does not count the time other
-// programs on a busy machine take from it.
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-template <class Ready> bool waitFor(Ready ready) {
-    return QTest::qWaitFor(ready, 20000);
-}
-
-// Lets the page settle: posted events, deferred deletions, then a synchronous paint.
-void settle(QWidget* window) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    window->repaint();
-}
-
-QAbstractButton* visibleButton(QWidget* page, const QString& name) {
-    for (auto* button : page->findChildren<QAbstractButton*>(name))
-        if (button->isVisibleTo(page))
-            return button;
-    return nullptr;
-}
-
-// Coroutines take their inputs as parameters: a lambda's captures die with the lambda.
-QCoro::Task<> signIn(AppState* state, bool* done) {
-    co_await state->start();
-    const QJsonObject login{{"email", "elev@velmora.test"}, {"password", "Invat-Zilnic-2025"}};
-    const QJsonObject tokens = co_await state->api().authPost(QStringLiteral("/api/auth/login"), login);
-    co_await state->loggedInWith(tokens);
-    *done = true;
-}
 
 QCoro::Task<> createExam(AppState* state, std::optional<QJsonObject>* created) {
     const QJsonObject body{{"category", "B"}, {"mode", "simulare"}};
@@ -80,10 +27,10 @@ QCoro::Task<> createExam(AppState* state, std::optional<QJsonObject>* created) {
     *created = answer.toObject();
 }
 
-void report(const char* what, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    std::printf("%s per move: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", what, times[times.size() / 2],
-                times[times.size() * 95 / 100], times.back());
+void report(const char* what, const std::vector<double>& times) {
+    const Spread spread = spreadOf(times);
+    std::printf("%s per move: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", what, spread.median, spread.p95,
+                spread.worst);
 }
 
 } // namespace
@@ -97,21 +44,9 @@ int main(int argc, char** argv) {
     ServerProcess server({QStringLiteral("--demo")});
 
     QWidget window;
-    window.resize(1280, 800);
-    auto* state = new AppState(std::make_unique<Api>(server.baseUrl()), &window);
-    auto* velmora = new VelmoraApp(state, &window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(velmora);
-    window.show();
-
-    bool signedIn = false;
-    signIn(state, &signedIn);
-    if (!waitFor([&] { return signedIn; }))
-        qFatal("sign-in did not finish");
-    state->selectCategory(QStringLiteral("B"));
-    if (!waitFor([&] { return velmora->findChild<Root*>()->branch() == RootBranch::Shell; }))
-        qFatal("the home shell did not open");
+    const SignedInApp opened = openSignedIn(window, server.baseUrl());
+    AppState* state = opened.state;
+    VelmoraApp* velmora = opened.app;
 
     std::optional<QJsonObject> created;
     createExam(state, &created);
