@@ -82,6 +82,10 @@ QCoro::Task<QJsonValue> Api::post(QString path, std::optional<QJsonObject> body)
     return send(QStringLiteral("POST"), std::move(path), std::move(body), std::nullopt);
 }
 
+QCoro::Task<QJsonValue> Api::postList(QString path, QJsonArray body) {
+    return send(QStringLiteral("POST"), std::move(path), QJsonValue(std::move(body)), std::nullopt);
+}
+
 QCoro::Task<QJsonValue> Api::put(QString path, QJsonObject body) {
     return send(QStringLiteral("PUT"), std::move(path), std::move(body), std::nullopt);
 }
@@ -194,7 +198,7 @@ QCoro::Task<> Api::logout(bool all) {
     co_await store_->clearRefresh();
 }
 
-QCoro::Task<QJsonValue> Api::send(QString method, QString path, std::optional<QJsonObject> body,
+QCoro::Task<QJsonValue> Api::send(QString method, QString path, std::optional<QJsonValue> body,
                                   std::optional<Query> query, bool retry) {
     const Answer answer = co_await raw(method, path, body, query, accessToken_);
     if (answer.status == 401 && retry && !isSignInPath(path)) {
@@ -208,7 +212,7 @@ QCoro::Task<QJsonValue> Api::send(QString method, QString path, std::optional<QJ
     co_return decode(answer.status, answer.body);
 }
 
-QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJsonObject> body,
+QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJsonValue> body,
                                   std::optional<Query> query, std::optional<QString> token) {
     QNetworkRequest request(uri(path, query));
     request.setRawHeader("Accept", "application/json");
@@ -219,8 +223,10 @@ QCoro::Task<Api::Answer> Api::raw(QString method, QString path, std::optional<QJ
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QStringLiteral("application/json; charset=utf-8"));
-        reply = client_.sendCustomRequest(request, method.toLatin1(),
-                                          QJsonDocument(*body).toJson(QJsonDocument::Compact));
+        reply = client_.sendCustomRequest(
+            request, method.toLatin1(),
+            (body->isArray() ? QJsonDocument(body->toArray()) : QJsonDocument(body->toObject()))
+                .toJson(QJsonDocument::Compact));
     } else if (method == QLatin1String("GET") || method == QLatin1String("DELETE")) {
         reply = client_.sendCustomRequest(request, method.toLatin1());
     } else {

@@ -4,6 +4,7 @@
 #include "api/token_store.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
@@ -44,6 +45,8 @@ public:
     // Throws ApiError; ConnectionLost when the body breaks off.
     QCoro::Task<QJsonValue> get(QString path, std::optional<Query> query = std::nullopt);
     QCoro::Task<QJsonValue> post(QString path, std::optional<QJsonObject> body = std::nullopt);
+    // POST with a bare JSON list as its body.
+    QCoro::Task<QJsonValue> postList(QString path, QJsonArray body);
     QCoro::Task<QJsonValue> put(QString path, QJsonObject body);
     QCoro::Task<QJsonValue> patch(QString path, QJsonObject body);
     // DELETE; "delete" is a C++ keyword.
@@ -64,9 +67,10 @@ private:
         QByteArray body;
     };
 
-    QCoro::Task<QJsonValue> send(QString method, QString path, std::optional<QJsonObject> body,
+    // body: an object or a list.
+    QCoro::Task<QJsonValue> send(QString method, QString path, std::optional<QJsonValue> body,
                                  std::optional<Query> query, bool retry = true);
-    QCoro::Task<Answer> raw(QString method, QString path, std::optional<QJsonObject> body,
+    QCoro::Task<Answer> raw(QString method, QString path, std::optional<QJsonValue> body,
                             std::optional<Query> query, std::optional<QString> token);
     QUrl uri(const QString& path, const std::optional<Query>& query) const;
     QCoro::Task<> runRefresh(std::shared_ptr<PendingRefresh> pending);

@@ -10,10 +10,10 @@
 #include "screens/account/account_row.h"
 #include "screens/admin/admin_audit_screen.h"
 #include "screens/admin/admin_categories_screen.h"
+#include "screens/admin/admin_chapters_screen.h"
 #include "screens/admin/admin_questions_screen.h"
 #include "screens/admin/admin_tags_screen.h"
 #include "screens/admin/admin_users_screen.h"
-#include "screens/home_shell/activity_placeholder.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
@@ -68,8 +68,7 @@ void AdminScreen::rebuild() {
              QStringLiteral("questions"), [this] { open(new AdminQuestionsScreen(Navigator::of(this))); });
     addEntry(QStringLiteral("book"), QStringLiteral("Capitole"),
              QStringLiteral("Adaugă, redenumește, reordonează (= ordinea de învățare)"),
-             QStringLiteral("chapters"),
-             [this] { open(new ActivityPlaceholder(QStringLiteral("Capitole"), Navigator::of(this))); });
+             QStringLiteral("chapters"), [this] { open(new AdminChaptersScreen(Navigator::of(this))); });
     addEntry(QStringLiteral("sell"), QStringLiteral("Etichete"),
              QStringLiteral("cu imagine, mai multe răspunsuri, capcană, ..."), QStringLiteral("tags"),
              [this] { open(new AdminTagsScreen(Navigator::of(this))); });

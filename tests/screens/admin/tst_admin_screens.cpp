@@ -8,6 +8,7 @@
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
 #include "screens/admin/admin_audit_screen.h"
+#include "screens/admin/admin_chapters_screen.h"
 #include "screens/admin/admin_question_edit_screen.h"
 #include "screens/admin/admin_questions_screen.h"
 #include "screens/admin/admin_screen.h"
@@ -282,6 +283,29 @@ private Q_SLOTS:
         QTRY_VERIFY(c->top<AdminAuditScreen>());
         QTRY_VERIFY_WITH_TIMEOUT(
             !rowTitles(c->top<AdminAuditScreen>(), QStringLiteral("auditEntry")).isEmpty(), kSlowMs);
+    }
+
+    void chapterMovesDownInTheLearningOrder() {
+        auto c = adminClient(velmora->baseUrl());
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Capitole"));
+        QTRY_VERIFY(c->top<AdminChaptersScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<AccountRow>(QStringLiteral("chapter")), kSlowMs);
+        const QStringList before = rowTitles(c->top<AdminChaptersScreen>(), QStringLiteral("chapter"));
+        QVERIFY(before.size() >= 3);
+
+        clickWidget(
+            c->top<AdminChaptersScreen>()->findChildren<QToolButton*>(QStringLiteral("down")).first());
+        QStringList expected = before;
+        expected.swapItemsAt(0, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles(c->top<AdminChaptersScreen>(), QStringLiteral("chapter")),
+                                  expected, kSlowMs);
+        QStringList stored;
+        for (const QJsonValue chapter :
+             awaitTask(c->state->api().get(QStringLiteral("/api/admin/chapters"))).toArray())
+            stored.append(chapter.toObject().value(QStringLiteral("name")).toString());
+        QCOMPARE(stored, expected);
     }
 
     void editedQuestionReopensChanged() {
