@@ -17,6 +17,9 @@ constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kExitTimeoutMs = 15000;
 // The test engine claims this top-level message and answers its lParam plus one.
 constexpr UINT kClaimedMessage = WM_APP + 1;
+// Makes the test engine send the window WM_DPICHANGED with this rectangle as the suggested one.
+constexpr UINT kMonitorChangeMessage = WM_APP + 2;
+constexpr RECT kSuggestedRect = {200, 100, 1800, 1000};
 constexpr const wchar_t* kDesktopKey = L"Control Panel\\Desktop";
 constexpr const wchar_t* kPersonalizeKey =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -65,6 +68,11 @@ std::vector<std::string> logLinesOnceThere(size_t count) {
         lines = logLines();
     }
     return lines;
+}
+
+std::string describe(const RECT& frame) {
+    return std::to_string(frame.left) + "," + std::to_string(frame.top) + " size " +
+           std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top);
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -136,9 +144,7 @@ void runsAtEachScale() {
 
         RECT frame{};
         GetWindowRect(window, &frame);
-        check(EqualRect(&frame, &dpiCase.window),
-              "window at " + std::to_string(frame.left) + "," + std::to_string(frame.top) + " size " +
-                  std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top));
+        check(EqualRect(&frame, &dpiCase.window), "window at " + describe(frame));
         wchar_t title[32] = {};
         GetWindowTextW(window, title, 32);
         check(std::wstring(title) == L"Velmora", "the title is Velmora");
@@ -166,17 +172,23 @@ void runsAtEachScale() {
         const std::vector<std::string> log = logLinesOnceThere(expected.size());
         check(log == expected, "the engine saw:" + joined(log));
 
-        // While running: the engine's answer to a message it handles wins, font changes reach it,
-        // and a theme switch is applied again.
+        // While running: the engine's answer to a message it handles wins, font changes reach it, a
+        // theme switch is applied again, and a move to a monitor of another DPI takes the suggested
+        // rectangle with the view still filling the window.
         check(SendMessageW(window, kClaimedMessage, 0, 41) == 42, "the engine's result of a handled message");
         SendMessageW(window, WM_FONTCHANGE, 0, 0);
         setDword(kPersonalizeKey, L"AppsUseLightTheme", 1);
         SendMessageW(window, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+        SendMessageW(window, kMonitorChangeMessage, MAKEWPARAM(kSuggestedRect.left, kSuggestedRect.top),
+                     MAKELPARAM(kSuggestedRect.right - kSuggestedRect.left,
+                                kSuggestedRect.bottom - kSuggestedRect.top));
+        GetWindowRect(window, &frame);
+        check(EqualRect(&frame, &kSuggestedRect), "after the DPI change the window is at " + describe(frame));
         const std::vector<std::string> running = logLines();
         const std::vector<std::string> tail(running.begin() + std::min(running.size(), expected.size()),
                                             running.end());
-        check(tail == std::vector<std::string>{"reload-fonts", "dwm 20 0"},
-              "after the font and theme changes the engine saw:" + joined(tail));
+        check(tail == std::vector<std::string>{"reload-fonts", "dwm 20 0", "dpi-changed view=fills-client"},
+              "while running the engine saw:" + joined(tail));
 
         closeAndExpectSuccess(host, window);
     }

@@ -34,6 +34,9 @@ namespace {
 constexpr UINT kFirstFrameMessage = WM_APP;
 // A top-level message the engine claims, answering its lParam plus one.
 constexpr UINT kClaimedMessage = WM_APP + 1;
+// Makes the engine play Windows moving the window to a monitor of another DPI: it sends the host
+// WM_DPICHANGED with the suggested rectangle (left, top in wParam; width, height in lParam).
+constexpr UINT kMonitorChangeMessage = WM_APP + 2;
 constexpr const wchar_t* kViewClass = L"VelmoraTestView";
 
 bool failing(const char* step) {
@@ -190,12 +193,24 @@ void VelmoraViewControllerForceRedraw(VelmoraViewControllerRef) {
     logLine("redraw");
 }
 
-bool VelmoraViewControllerHandleTopLevelWindowProc(VelmoraViewControllerRef, void*, uint32_t message,
-                                                   uintptr_t, intptr_t lparam, intptr_t* result) {
-    if (message != kClaimedMessage)
-        return false;
-    *result = lparam + 1;
-    return true;
+bool VelmoraViewControllerHandleTopLevelWindowProc(VelmoraViewControllerRef controller, void* hwnd,
+                                                   uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                                   intptr_t* result) {
+    if (message == kClaimedMessage) {
+        *result = lparam + 1;
+        return true;
+    }
+    if (message == kMonitorChangeMessage) {
+        const int left = LOWORD(wparam);
+        const int top = HIWORD(wparam);
+        RECT suggested{left, top, left + LOWORD(lparam), top + HIWORD(lparam)};
+        auto* window = static_cast<HWND>(hwnd);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+        logLine("dpi-changed view=" + placement(controller->view, window));
+        *result = 0;
+        return true;
+    }
+    return false;
 }
 
 void* VelmoraViewGetNativeWindow(VelmoraViewRef view) {
