@@ -10,7 +10,6 @@
 #include <memory>
 #include <shellscalingapi.h>
 #include <string>
-#include <vector>
 #include <windows.h>
 
 struct VelmoraPluginRegistrar {
