@@ -25,6 +25,7 @@ bool MainWindow::onCreate() {
     };
     VelmoraEngineRef engine = VelmoraEngineCreate(&properties);
     controller_ = VelmoraViewControllerCreate(frame.right - frame.left, frame.bottom - frame.top, engine);
+    // Without a controller nobody owns the engine.
     if (!controller_)
         VelmoraEngineDestroy(engine);
     VelmoraViewRef view = VelmoraViewControllerGetView(controller_);
