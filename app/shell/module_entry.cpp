@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,6 +18,7 @@ QCoro::Task<> runModule(QPointer<QWidget> view) {
     }
     if (!view)
         co_return;
+    Theme::loadFonts();
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* app = new VelmoraApp(state, view);
@@ -30,6 +32,8 @@ QCoro::Task<> runModule(QPointer<QWidget> view) {
 extern "C" Q_DECL_EXPORT void velmora_app_main(void* view, int /*argc*/, const char* const* /*argv*/) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
-    Theme::loadFonts();
     runModule(static_cast<QWidget*>(view));
+    // The theme is read from the keychain first: the fonts are registered while its daemon answers,
+    // and at the latest before the first widget is made.
+    QTimer::singleShot(0, qApp, &Theme::loadFonts);
 }

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
@@ -171,9 +172,10 @@ void Theme::loadFonts() {
     static const bool loaded = [] {
         // The resources live in a static library, whose initialiser the linker may drop.
         Q_INIT_RESOURCE(assets);
+        // Stored uncompressed, so the font database reads them in place instead of copying each file.
         QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
         while (it.hasNext())
-            QFontDatabase::addApplicationFont(it.next());
+            QFontDatabase::addApplicationFontFromData(QResource(it.next()).uncompressedData());
         return true;
     }();
     Q_UNUSED(loaded);
