@@ -39,9 +39,7 @@ Casuta::Casuta(int number, StareIntrebare state, bool current, QWidget* parent)
     : QAbstractButton(parent)
     , state_(state)
     , current_(current) {
-    setObjectName(QStringLiteral("casuta%1").arg(number));
-    setText(QString::number(number));
-    setAccessibleName(text());
+    setNumber(number);
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
     from_ = to_ = target();
@@ -49,6 +47,22 @@ Casuta::Casuta(int number, StareIntrebare state, bool current, QWidget* parent)
     animation_.setStartValue(0.0);
     animation_.setEndValue(1.0);
     connect(&animation_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void Casuta::setNumber(int number) {
+    number_ = number;
+    setObjectName(QStringLiteral("casuta%1").arg(number));
+    setText(QString::number(number));
+    setAccessibleName(text());
+}
+
+void Casuta::reset(int number, StareIntrebare state, bool current) {
+    setNumber(number);
+    state_ = state;
+    current_ = current;
+    animation_.stop();
+    from_ = to_ = target();
+    update();
 }
 
 Casuta::Aspect Casuta::target() const {

@@ -27,6 +27,9 @@ public:
     Casuta(int number, StareIntrebare state, bool current, QWidget* parent = nullptr);
 
     void setState(StareIntrebare state, bool current);
+    // Shows another question's number and state at once, as a grid reusing the cell does.
+    void reset(int number, StareIntrebare state, bool current);
+    int number() const { return number_; }
     StareIntrebare state() const { return state_; }
     bool current() const { return current_; }
 
@@ -38,7 +41,9 @@ protected:
 
 private:
     Aspect target() const;
+    void setNumber(int number);
 
+    int number_ = 0;
     StareIntrebare state_;
     bool current_;
     Aspect from_;

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using Fit = PotrivireGrila::Fit;
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void navigationEnabling_data();
     void navigationEnabling();
     void narrowDialogGoesToPickedQuestion();
+    void longGridKeepsOnlyTheRowsInSight();
     void gridCellColours_data();
     void gridCellColours();
     void boardDotWithoutColourIsAnEmptyRing();
@@ -303,6 +306,39 @@ void TestAsezareTest::narrowDialogGoesToPickedQuestion() {
     QTest::mouseClick(named<QPushButton>(dialog, "inchide"), Qt::LeftButton);
     QTRY_VERIFY(!layout.window()->findChild<QuestionsDialog*>());
     QCOMPARE(r.goTo, QList<int>{6});
+}
+
+// A page of hundreds of steps keeps number widgets only for the grid's rows in sight; scrolled to
+// the end, the same widgets show the last numbers, in their states, and go to their questions.
+void TestAsezareTest::longGridKeepsOnlyTheRowsInSight() {
+    constexpr int kCount = 300;
+    Recorder r;
+    AsezareTest layout;
+    layout.resize(1280, 800);
+    layout.setInputs(inputs(&r, kCount - 1, kCount, false));
+    layout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layout));
+    auto* grid = named<GrilaNumere>(&layout, "grilaNumere");
+    auto* area = named<QScrollArea>(&layout, "derulareGrila");
+    const int columns = GrilaNumere::columnsFor(grid->width());
+    // A window of h pixels meets at most h / step + 2 rows.
+    const int rowsInSight = area->viewport()->height() / (Casuta::kSize + GrilaNumere::kGap) + 2;
+    const auto cellsKept = [&] { return grid->findChildren<Casuta*>().size(); };
+    QVERIFY(cellsKept() <= rowsInSight * columns);
+    QCOMPARE(grid->cell(0)->text(), QStringLiteral("1"));
+    QVERIFY(!grid->cell(kCount - 1));
+
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(cellsKept() <= rowsInSight * columns);
+    Casuta* last = grid->cell(kCount - 1);
+    QVERIFY(last && last->isVisibleTo(&layout));
+    QCOMPARE(last->text(), QString::number(kCount));
+    QCOMPARE(last->state(), StareIntrebare::corecta);
+    QVERIFY(last->current());
+    QCOMPARE(grid->cell(kCount - 2)->state(), StareIntrebare::neraspunsa);
+    QVERIFY(!grid->cell(0));
+    QTest::mouseClick(last, Qt::LeftButton);
+    QCOMPARE(r.goTo, QList<int>{kCount - 1});
 }
 
 void TestAsezareTest::gridCellColours_data() {
