@@ -21,6 +21,8 @@ Connection::Connection(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA foreign_keys = ON");
+    // In WAL mode a commit at NORMAL has written its frames to the log before it returns, without an
+    // fsync: a killed process loses none of them (the kernel holds them), only a power cut could.
     exec("PRAGMA synchronous = NORMAL");
     // A restarted WAL is cut back to this size instead of keeping its largest extent.
     exec("PRAGMA journal_size_limit = 67108864");

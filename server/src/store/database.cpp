@@ -23,6 +23,7 @@ Database::Database(std::filesystem::path file)
     check.reset();
     lease->exec("PRAGMA journal_mode = WAL");
     Schema::migrate(*lease);
+    writer_ = std::make_unique<GroupCommit>(file_);
 }
 
 Database::Lease Database::connect() {
@@ -43,34 +44,10 @@ void Database::giveBack(std::unique_ptr<Connection> connection) {
     idle_.push_back(std::move(connection));
 }
 
-void Database::afterCommit(Connection& c) {
-    if (++commits_ % commitsPerCheckpoint == 0)
-        c.exec("PRAGMA wal_checkpoint(RESTART)");
-}
-
 void Database::close() {
+    writer_->stop();
     std::lock_guard lock(mutex_);
     idle_.clear();
-}
-
-Database::Transaction::Transaction(Connection& c)
-    : c_(c) {
-    c_.exec("BEGIN IMMEDIATE");
-}
-
-Database::Transaction::~Transaction() {
-    if (!done_) {
-        try {
-            c_.exec("ROLLBACK");
-        } catch (const DatabaseError&) {
-            // Nothing more to undo: SQLite already rolled back.
-        }
-    }
-}
-
-void Database::Transaction::commit() {
-    c_.exec("COMMIT");
-    done_ = true;
 }
 
 } // namespace velmora

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "store/connection.h"
+#include "store/group_commit.h"
 
-#include <atomic>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora {
 
-// A small pool of connections to one WAL database; each request thread borrows one.
+// One WAL database: a pool of read connections, each request thread borrowing one, and one writer
+// that commits the writes of many requests together.
 class Database {
 public:
-    static constexpr unsigned commitsPerCheckpoint = 1000;
-
     class Lease {
     public:
         Lease(Database& db, std::unique_ptr<Connection> connection);
@@ -34,19 +35,16 @@ public:
 
     Lease connect();
 
-    // Runs the function in one write transaction (BEGIN IMMEDIATE), committing when it returns.
+    // Runs the function on the writer's connection and returns once its writes are committed. When it
+    // throws, its writes are undone and the error comes back here.
     template <typename F> auto write(F&& f) {
-        auto lease = connect();
-        Transaction tx(*lease);
-        if constexpr (std::is_void_v<decltype(f(*lease))>) {
-            f(*lease);
-            tx.commit();
-            afterCommit(*lease);
+        using Result = decltype(f(std::declval<Connection&>()));
+        if constexpr (std::is_void_v<Result>) {
+            writer_->run([&](Connection& c) { f(c); });
         } else {
-            auto result = f(*lease);
-            tx.commit();
-            afterCommit(*lease);
-            return result;
+            std::optional<Result> result;
+            writer_->run([&](Connection& c) { result.emplace(f(c)); });
+            return std::move(*result);
         }
     }
 
@@ -55,31 +53,16 @@ public:
         return f(*lease);
     }
 
-    // Closes the idle connections (at shutdown, after the request threads are gone).
+    // Stops the writer and closes the idle connections (at shutdown, after the request threads are gone).
     void close();
 
 private:
-    class Transaction {
-    public:
-        explicit Transaction(Connection& c);
-        ~Transaction();
-        void commit();
-
-    private:
-        Connection& c_;
-        bool done_ = false;
-    };
-
     void giveBack(std::unique_ptr<Connection> connection);
-    // Under steady concurrent reads the automatic checkpoint never finds a moment without readers of
-    // older frames, and the WAL file grows without bound; every so many commits one writer waits for
-    // them and restarts the log.
-    void afterCommit(Connection& c);
 
     std::filesystem::path file_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
-    std::atomic<unsigned> commits_{0};
+    std::unique_ptr<GroupCommit> writer_;
 };
 
 } // namespace velmora
