@@ -14,7 +14,11 @@ namespace velmora::testing {
 namespace fs = std::filesystem;
 
 TestServer::TestServer()
-    : clock_(std::make_shared<ManualClock>(1'750'000'000)) {
+    : TestServer(std::function<void(ServerOptions&)>()) {}
+
+TestServer::TestServer(std::function<void(ServerOptions&)> tune)
+    : clock_(std::make_shared<ManualClock>(1'750'000'000))
+    , tune_(std::move(tune)) {
     std::string pattern = (fs::temp_directory_path() / "velmora-test-XXXXXX").string();
     dataDir_ = ::mkdtemp(pattern.data());
     start();
@@ -34,9 +38,11 @@ void TestServer::start() {
     options.threads = 16;
     options.clock = clock_;
     options.passwordCost = {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    if (tune_)
+        tune_(options);
     Log::setQuiet(true);
     server_ = std::make_unique<VelmoraServer>(options);
-    const int port = server_->bind();
+    const int port = port_ = server_->bind();
     thread_ = std::thread([this] { server_->run(); });
     while (!server_->running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

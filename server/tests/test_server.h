@@ -4,6 +4,7 @@
 #include "manual_clock.h"
 
 #include <filesystem>
+#include <functional>
 #include <httplib.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -27,9 +28,12 @@ public:
     TestServer();
     // A server that creates its data folder itself at that (absent) path.
     explicit TestServer(std::filesystem::path dataDir);
+    // A server whose options `tune` changes after the test defaults are set.
+    explicit TestServer(std::function<void(ServerOptions&)> tune);
     ~TestServer();
 
     ManualClock& clock() { return *clock_; }
+    int port() const { return port_; }
     // Stops the server (as SIGTERM would) and starts a new one on the same data folder.
     void restart();
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -61,6 +65,8 @@ private:
 
     std::filesystem::path dataDir_;
     std::shared_ptr<ManualClock> clock_;
+    std::function<void(ServerOptions&)> tune_;
+    int port_ = 0;
     std::unique_ptr<VelmoraServer> server_;
     std::thread thread_;
     std::unique_ptr<httplib::Client> client_;

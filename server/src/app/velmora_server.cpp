@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/system_clock.h"
 #include "http/framing_check.h"
+#include "http/pooled_server.h"
 #include "store/content_loader.h"
 #include "store/database_error.h"
 
@@ -105,21 +106,27 @@ void VelmoraServer::configureHttp() {
         if (!http_->is_valid())
             throw std::runtime_error("Certificatul TLS sau cheia nu pot fi citite: " + options_.tlsCert +
                                      ", " + options_.tlsKey);
+        // The library serves TLS connections itself, one pool thread per connection.
+        const std::size_t threads = options_.threads;
+        http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        http_->set_tcp_nodelay(true);
+        http_->set_keep_alive_max_count(10000);
+        http_->set_keep_alive_timeout(options_.keepAlive.count());
     } else {
-        http_ = std::make_unique<httplib::Server>();
+        ConnectionLimits limits;
+        limits.threads = options_.threads;
+        limits.maxConnections = options_.maxConnections;
+        limits.keepAlive = options_.keepAlive;
+        limits.requestDeadline = options_.requestDeadline;
+        http_ = std::make_unique<PooledServer>(limits);
     }
-    const std::size_t threads = options_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Nagle plus delayed ACK would stall every keep-alive request by ~40 ms.
-    http_->set_tcp_nodelay(true);
     // SO_REUSEADDR only: the library default adds SO_REUSEPORT, which would let a second server
-    // bind a port that is already in use instead of failing.
-    http_->set_socket_options([](socket_t sock) {
+    // bind a port that is already in use instead of failing. The socket is kept for bind().
+    http_->set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
     });
-    http_->set_keep_alive_max_count(10000);
-    http_->set_keep_alive_timeout(5);
     http_->set_read_timeout(10);
     http_->set_write_timeout(10);
     http_->set_payload_max_length(options_.maxBodyBytes);
@@ -164,6 +171,9 @@ int VelmoraServer::bind() {
     if (port <= 0)
         throw std::runtime_error("Nu pot asculta pe " + options_.host + ":" + std::to_string(options_.port) +
                                  " (portul este ocupat sau adresa nu este disponibilă).");
+    // The library listens with a backlog of 5: a burst of new connections overflowed it and the
+    // kernel dropped them. Listening again only changes the backlog.
+    ::listen(listenSocket_, SOMAXCONN);
     const std::string scheme = options_.tlsCert.empty() ? "http" : "https";
     const std::string host =
         options_.host.find(':') != std::string::npos ? "[" + options_.host + "]" : options_.host;

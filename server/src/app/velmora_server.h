@@ -53,6 +53,8 @@ public:
     ServerContext& context() { return *ctx_; }
     AccountService& accounts() { return *accounts_; }
     ReminderJob& reminders() { return *reminders_; }
+    // Answers a request in-process, without the HTTP layer in front.
+    const Router& router() const { return router_; }
 
 private:
     void configureHttp();
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<PageRoutes> pageRoutes_;
     Router router_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;
 };
 
 } // namespace velmora

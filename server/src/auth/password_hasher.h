@@ -1,9 +1,9 @@
 #pragma once
 
+#include "auth/hashing_queue.h"
 #include "core/server_options.h"
 
 #include <memory>
-#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,9 @@ namespace velmora {
 // Argon2id through libsodium; the encoded hash carries its own salt and cost.
 class PasswordHasher {
 public:
-    explicit PasswordHasher(PasswordCost cost);
+    // `atOnce` hashes run together, `waiting` more may queue; beyond that hash() and verify() throw
+    // ApiError::busy.
+    PasswordHasher(PasswordCost cost, std::size_t atOnce, std::size_t waiting);
 
     std::string hash(std::string_view password) const;
     bool verify(std::string_view encoded, std::string_view password) const;
@@ -22,7 +24,7 @@ public:
 private:
     PasswordCost cost_;
     // Each hash holds memLimit bytes; a burst of sign-ins must not multiply that by the thread count.
-    std::unique_ptr<std::counting_semaphore<>> slots_;
+    std::unique_ptr<HashingQueue> queue_;
     std::string dummy_;
 };
 

@@ -7,4 +7,10 @@ ApiError::ApiError(int status, std::string code, std::string message)
     , status_(status)
     , code_(std::move(code)) {}
 
+ApiError ApiError::busy(int retryAfterSeconds) {
+    ApiError error(503, "busy", "Serverul este ocupat acum. Încearcă din nou peste câteva secunde.");
+    error.retryAfter_ = retryAfterSeconds;
+    return error;
+}
+
 } // namespace velmora

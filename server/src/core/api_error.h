@@ -12,6 +12,11 @@ public:
 
     int status() const { return status_; }
     const std::string& code() const { return code_; }
+    // Seconds for the Retry-After header; 0 sends none.
+    int retryAfter() const { return retryAfter_; }
+
+    // The service is short of capacity for this kind of request; the client may try again later.
+    static ApiError busy(int retryAfterSeconds);
 
     static ApiError badRequest(std::string message) { return {400, "bad_request", std::move(message)}; }
     static ApiError unauthorized() {
@@ -24,6 +29,7 @@ public:
 private:
     int status_;
     std::string code_;
+    int retryAfter_ = 0;
 };
 
 } // namespace velmora

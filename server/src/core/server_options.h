@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,16 @@ struct ServerOptions {
     std::string tlsKey;
     std::size_t threads = 64;
     std::size_t maxBodyBytes = 64 * 1024;
+    // Connections open at once; one more is answered 503 and closed.
+    std::size_t maxConnections = 512;
+    // An idle keep-alive connection is closed after this (between requests, never during one).
+    std::chrono::seconds keepAlive{5};
+    // Whole time a request's headers and body may take to arrive, counted from its first byte.
+    std::chrono::milliseconds requestDeadline{10'000};
+    // Password hashes run at once (0: one per core, at least 2) and callers that may wait for a turn
+    // (0: an eighth of the threads); past both, sign-ins are answered 503.
+    std::size_t hashesAtOnce = 0;
+    std::size_t hashesWaiting = 0;
     std::shared_ptr<const Clock> clock; // system clock when empty
     // Only tests lower this; the command line has no way to reach it.
     PasswordCost passwordCost;

@@ -1,5 +1,6 @@
 #include "http/framing_check.h"
 
+#include "http/connection_stream.h"
 #include "http/router.h"
 
 #include <algorithm>
@@ -40,6 +41,10 @@ void FramingCheck::afterAnswer(const httplib::Request& req, const httplib::Respo
     // Refusals say "close"; any other connection that says so ends here anyway.
     if (res.get_header_value("Connection") != "close")
         return;
+    if (auto* stream = ConnectionStream::current()) {
+        stream->closeAfterAnswer();
+        return;
+    }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         const int fd = std::atoi(entry.path().filename().c_str());

@@ -14,9 +14,9 @@ public:
     // Writes the refusal into res and answers true when the request must not go further.
     static bool refuse(const httplib::Request& req, httplib::Response& res);
     // The library keeps reading a connection after any answer, so a refused request's unread body
-    // would still be consumed (as garbage requests). Once the refusal is written, this shuts the
-    // reading side so the connection ends. The library does not hand out the socket, so it is
-    // found by its addresses.
+    // would still be consumed (as garbage requests). Once the refusal is written, this ends the
+    // connection: through its ConnectionStream, or, for TLS connections the library serves itself,
+    // by shutting the reading side of the socket found by its addresses.
     static void afterAnswer(const httplib::Request& req, const httplib::Response& res);
 };
 

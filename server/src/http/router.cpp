@@ -13,6 +13,8 @@ template <typename Step> bool succeeds(const httplib::Request& req, httplib::Res
         return true;
     } catch (const ApiError& e) {
         Router::sendError(res, e.status(), e.code(), e.what());
+        if (e.retryAfter() > 0)
+            res.set_header("Retry-After", std::to_string(e.retryAfter()));
     } catch (const std::exception& e) {
         Log::error(std::string("request ") + req.method + " " + req.path + " failed: " + e.what());
         Router::sendError(res, 500, "internal", "A apărut o eroare pe server. Încearcă din nou.");
