@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-// One block of a law chapter or page: a text set by blockLook, a table or a grid of signs.
+// A table or sign-grid block of a law chapter or page, with its space above and below; text
+// blocks are set by TextRun.
 class Bloc : public QWidget {
     Q_OBJECT
 

@@ -17,7 +17,6 @@ BlockLook heading(qreal size, int above, int below) {
 
 BlockLook blockLook(const LegalBlock& block) {
     const QString type = block.type();
-    const QString text = block.text().toHtmlEscaped();
     BlockLook look;
     if (type == u"h2") {
         look = heading(20, 24, 4);
@@ -48,12 +47,8 @@ BlockLook blockLook(const LegalBlock& block) {
         look.above = 3;
         look.below = 3;
         look.indent = qMax(0, block.level() - 1) * kIndentStep;
-        const QString number = block.number().value_or(QString());
-        if (!number.isEmpty()) {
-            look.html = QStringLiteral("<b>") + number.toHtmlEscaped() + QStringLiteral("</b> ") + text;
-            return look;
-        }
+        look.number = block.number().value_or(QString());
     }
-    look.html = text;
+    look.text = block.text();
     return look;
 }

@@ -19,8 +19,9 @@ struct BlockLook {
     int below = 4;
     int indent = 0;
     Colour colour = Colour::Normal;
-    // Rich text: the number of an item in bold, one space, then the escaped text.
-    QString html;
+    // The number of an item, shown in bold and one space before the text; empty for other kinds.
+    QString number;
+    QString text;
 };
 
 // The look of a text block ("tabel" and "semne" are drawn by their own components). The type

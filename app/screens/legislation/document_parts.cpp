@@ -6,6 +6,7 @@
 #include "components/common/loader.h"
 #include "screens/legislation/bloc.h"
 #include "screens/legislation/grile_capitol.h"
+#include "screens/legislation/text_run.h"
 #include "state/app_state.h"
 
 #include <QLabel>
@@ -35,8 +36,22 @@ void addBody(ContentPage* content, const LegalDocument& document, int gapAfterSe
         content->addWidget(new GrileCapitol(sets));
         content->addSpacing(gapAfterSets);
     }
-    for (const LegalBlock& block : document.blocks())
+    // Consecutive text blocks share one document; tables and sign grids stand between the runs.
+    QList<LegalBlock> run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            content->addWidget(new TextRun(run));
+        run.clear();
+    };
+    for (const LegalBlock& block : document.blocks()) {
+        if (TextRun::isText(block)) {
+            run.append(block);
+            continue;
+        }
+        endRun();
         content->addWidget(new Bloc(block));
+    }
+    endRun();
 }
 
 Loader* documentLoader(QWidget* parent, AppState& state, const QString& path,

@@ -17,7 +17,8 @@ namespace DocumentParts {
 QLabel* headline(const QString& text);
 // A wrapped line in the muted text colour.
 QLabel* mutedLine(const QString& text);
-// The question-set panel followed by gapAfterSets when there are sets, then one Bloc per block.
+// The question-set panel followed by gapAfterSets when there are sets, then the blocks: runs of text
+// blocks as one TextRun each, a Bloc for each table or sign grid.
 void addBody(ContentPage* content, const LegalDocument& document, int gapAfterSets);
 // A loader of the document at path with the question sets of the current category, shown by page.
 Loader* documentLoader(QWidget* parent, AppState& state, const QString& path,
