@@ -9,6 +9,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+// Even in a very low window a few chapters stay in sight.
+constexpr int kLeastListHeight = 160;
+
+} // namespace
+
 ChapterChoiceDialog::ChapterChoiceDialog(QWidget* parent, const QString& title,
                                          const QList<Chapter>& chapters)
     : DimmedDialog(parent) {
@@ -45,7 +52,12 @@ ChapterChoiceDialog::ChapterChoiceDialog(QWidget* parent, const QString& title,
     }
     column->addStretch();
     scroll->setWidget(inner);
-    scroll->setMinimumHeight(std::min(inner->sizeHint().height(), 420));
+    // The whole list when the window has room for it; only a list taller than the window scrolls.
+    const QMargins outer = this->layout()->contentsMargins();
+    const QMargins own = layout->contentsMargins();
+    const int room = parent->height() - outer.top() - outer.bottom() - own.top() - own.bottom() -
+                     heading->sizeHint().height() - layout->spacing();
+    scroll->setMinimumHeight(std::min(inner->sizeHint().height(), std::max(room, kLeastListHeight)));
     layout->addWidget(scroll, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "client_test_main.h"
 #include "client_window.h"
 #include "components/common/confirm_dialog.h"
+#include "components/common/spinner.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
@@ -14,6 +15,7 @@
 #include "screens/admin/admin_screen.h"
 #include "screens/admin/admin_user_screen.h"
 #include "screens/admin/admin_users_screen.h"
+#include "screens/admin/chapter_choice_dialog.h"
 #include "screens/admin/form_dialog.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/meniu_lateral.h"
@@ -21,7 +23,9 @@
 #include "totp.h"
 #include "user_input.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -122,6 +126,29 @@ QStringList rowTitles(QWidget* page, const QString& name) {
     for (AccountRow* row : page->findChildren<AccountRow*>(name))
         titles.append(row->title());
     return titles;
+}
+
+// The user's card on the users page.
+AccountRow* userCard(QWidget* page, const QString& email) {
+    for (AccountRow* row : page->findChildren<AccountRow*>(QStringLiteral("user")))
+        if (row->title().startsWith(email + QStringLiteral(" · ")) && row->isVisibleTo(page))
+            return row;
+    return nullptr;
+}
+
+// Opens the drop-down list and clicks the entry that starts with `text`, as a user picks one.
+void chooseInList(QComboBox* box, const QString& text) {
+    clickWidget(box);
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndexList found =
+        box->model()->match(box->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    view->scrollTo(found.first());
+    const QPoint at = view->visualRect(found.first()).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!view->isVisible());
 }
 
 } // namespace
@@ -398,6 +425,102 @@ private Q_SLOTS:
                      .value(QStringLiteral("text"))
                      .toString(),
                  theirs);
+    }
+
+    void roleSwitchesBothWaysAndStays() {
+        auto c = adminClient(velmora->baseUrl());
+        const QString learner = QStringLiteral("elev@velmora.test");
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Useri"));
+        QTRY_VERIFY(c->top<AdminUsersScreen>());
+        for (const bool admin : {true, false}) {
+            QTRY_VERIFY_WITH_TIMEOUT(userCard(c->top<AdminUsersScreen>(), learner), kSlowMs);
+            clickWidget(userCard(c->top<AdminUsersScreen>(), learner));
+            QTRY_VERIFY(c->top<AdminUserScreen>());
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")), kSlowMs);
+            QCOMPARE(c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked(), !admin);
+            c->click(c->shown<QCheckBox>(QStringLiteral("adminRole")));
+            QTRY_COMPARE_WITH_TIMEOUT(c->notice(),
+                                      admin ? QStringLiteral("E administrator.")
+                                            : QStringLiteral("Nu mai e administrator."),
+                                      kSlowMs);
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")) &&
+                                         c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked() ==
+                                             admin,
+                                     kSlowMs);
+
+            // Reopened from the list, the page shows the stored role.
+            c->click(QStringLiteral("back"));
+            QTRY_VERIFY(c->top<AdminUsersScreen>());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                userCard(c->top<AdminUsersScreen>(), learner) &&
+                    userCard(c->top<AdminUsersScreen>(), learner)
+                        ->subtitle()
+                        .startsWith(admin ? QStringLiteral("ADMIN") : QStringLiteral("USER")),
+                kSlowMs);
+            clickWidget(userCard(c->top<AdminUsersScreen>(), learner));
+            QTRY_VERIFY(c->top<AdminUserScreen>());
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")), kSlowMs);
+            QCOMPARE(c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked(), admin);
+            c->click(QStringLiteral("back"));
+            QTRY_VERIFY(c->top<AdminUsersScreen>());
+        }
+    }
+
+    void unsortedQuestionsMoveToAChapter() {
+        auto c = adminClient(velmora->baseUrl());
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Întrebări"));
+        QTRY_VERIFY(c->top<AdminQuestionsScreen>());
+        auto* page = c->top<AdminQuestionsScreen>();
+        auto* chapters = page->findChild<QComboBox*>(QStringLiteral("chapterFilter"));
+        QTRY_VERIFY_WITH_TIMEOUT(chapters->count() > 1, kSlowMs);
+        chooseInList(chapters, QStringLiteral("De clasificat ("));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QWidget*>(QStringLiteral("question")).isEmpty() &&
+                                     !page->findChild<Spinner*>()->isVisible(),
+                                 kSlowMs);
+        QList<int> moved;
+        for (QLabel* sub : page->findChildren<QLabel*>(QStringLiteral("questionSubtitle"))) {
+            QVERIFY2(sub->text().contains(QStringLiteral(" · De clasificat · ")), qPrintable(sub->text()));
+            moved.append(sub->text().section(u' ', 0, 0).mid(1).toInt());
+        }
+        QVERIFY(moved.size() >= 2);
+        moved.resize(2);
+        for (int id : moved)
+            clickWidget(questionCard(page, id)->findChild<QCheckBox*>(QStringLiteral("select")));
+        QTRY_COMPARE(page->findChild<QLabel*>(QStringLiteral("selectionCount"))->text(),
+                     QStringLiteral("2 selectate"));
+
+        clickWords(page, QStringLiteral("Mută în capitol"));
+        QTRY_VERIFY(c->dialog<ChapterChoiceDialog>());
+        QCOMPARE(c->dialog<ChapterChoiceDialog>()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+                 QStringLiteral("Mută 2 întrebări în capitolul"));
+        // The chapter is in sight without scrolling: the window has room for the whole list.
+        QPushButton* target = nullptr;
+        for (QPushButton* option :
+             c->dialog<ChapterChoiceDialog>()->findChildren<QPushButton*>(QStringLiteral("chapterOption")))
+            if (option->text() == QStringLiteral("Prim ajutor"))
+                target = option;
+        QVERIFY(target);
+        QVERIFY(target->visibleRegion().contains(target->rect().center()));
+        clickWords(c->dialog<ChapterChoiceDialog>(), QStringLiteral("Prim ajutor"));
+        QTRY_COMPARE_WITH_TIMEOUT(c->notice(), QStringLiteral("Mutate: 2."), kSlowMs);
+        // The fresh load under the same filter no longer lists them, and the selection is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<Spinner*>()->isVisible(), kSlowMs);
+        for (int id : moved)
+            QVERIFY(!questionCard(page, id));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("selectionBar"))->isVisible());
+
+        chooseInList(chapters, QStringLiteral("Prim ajutor ("));
+        for (int id : moved) {
+            QTRY_VERIFY_WITH_TIMEOUT(questionCard(page, id), kSlowMs);
+            QVERIFY(questionCard(page, id)
+                        ->findChild<QLabel*>(QStringLiteral("questionSubtitle"))
+                        ->text()
+                        .contains(QStringLiteral(" · Prim ajutor · ")));
+        }
     }
 };
 
