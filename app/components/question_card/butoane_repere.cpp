@@ -16,28 +16,29 @@ ButoaneRepere::ButoaneRepere(RepereRaspuns* anchors, bool hasExplanation, bool h
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    if (!hasExplanation && !hasVideo) {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        return;
-    }
-    if (hasExplanation) {
-        auto* explanation = button(QStringLiteral("veziExplicatia"), QStringLiteral("book"),
-                                   QStringLiteral("Vezi explicația"));
-        connect(explanation, &QToolButton::clicked, this, [this] {
-            if (anchors_)
-                anchors_->arata(RepereRaspuns::Reper::Explicatia);
-        });
-        row->addWidget(explanation);
-    }
-    if (hasVideo) {
-        auto* video = button(QStringLiteral("veziVideo"), QStringLiteral("ondemand_video"),
-                             QStringLiteral("Vezi video-ul"));
-        connect(video, &QToolButton::clicked, this, [this] {
-            if (anchors_)
-                anchors_->arata(RepereRaspuns::Reper::Video);
-        });
-        row->addWidget(video);
-    }
+    explanation_ =
+        button(QStringLiteral("veziExplicatia"), QStringLiteral("book"), QStringLiteral("Vezi explicația"));
+    connect(explanation_, &QToolButton::clicked, this, [this] {
+        if (anchors_)
+            anchors_->arata(RepereRaspuns::Reper::Explicatia);
+    });
+    row->addWidget(explanation_);
+    video_ = button(QStringLiteral("veziVideo"), QStringLiteral("ondemand_video"),
+                    QStringLiteral("Vezi video-ul"));
+    connect(video_, &QToolButton::clicked, this, [this] {
+        if (anchors_)
+            anchors_->arata(RepereRaspuns::Reper::Video);
+    });
+    row->addWidget(video_);
+    setShown(hasExplanation, hasVideo);
+}
+
+void ButoaneRepere::setShown(bool hasExplanation, bool hasVideo) {
+    explanation_->setVisible(hasExplanation);
+    video_->setVisible(hasVideo);
+    const bool empty = !hasExplanation && !hasVideo;
+    setSizePolicy(empty ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                  empty ? QSizePolicy::Fixed : QSizePolicy::Preferred);
 }
 
 QToolButton* ButoaneRepere::button(const QString& objectName, const QString& icon, const QString& label) {

@@ -16,6 +16,9 @@ class ButoaneRepere : public QWidget {
 public:
     ButoaneRepere(RepereRaspuns* anchors, bool hasExplanation, bool hasVideo, QWidget* parent = nullptr);
 
+    // Shows the buttons of another answer, as a page keeping its action row does.
+    void setShown(bool hasExplanation, bool hasVideo);
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -23,5 +26,7 @@ private:
     QToolButton* button(const QString& objectName, const QString& icon, const QString& label);
 
     QPointer<RepereRaspuns> anchors_;
+    QToolButton* explanation_;
+    QToolButton* video_;
     CardShades nuante_;
 };

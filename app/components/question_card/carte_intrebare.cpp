@@ -5,6 +5,7 @@
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/eticheta_carte.h"
 #include "components/question_card/poza_marita.h"
+#include "components/question_card/restyle.h"
 #include "components/question_card/ton_carte.h"
 #include "ui/theme.h"
 
@@ -91,10 +92,9 @@ void CarteIntrebare::arrange() {
     column->setContentsMargins(narrow_ ? QMargins(14, kStrip + 10, 14, 12)
                                        : QMargins(20, kStrip + 16, 20, 20));
     headingRow_->setContentsMargins(0, 0, 0, narrow_ ? 8 : 12);
-    heading_->setStyleSheet(
-        QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: %3px;")
-            .arg(TonCarte::of(this).text().name(), Theme::kHeadingFamily)
-            .arg(narrow_ ? 20 : 23));
+    restyle(heading_, QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: %3px;")
+                          .arg(TonCarte::of(this).text().name(), Theme::kHeadingFamily)
+                          .arg(narrow_ ? 20 : 23));
     update();
 }
 

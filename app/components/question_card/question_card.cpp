@@ -6,6 +6,7 @@
 #include "components/question_card/fara_inaltime_fireasca.h"
 #include "components/question_card/poza_intinsa.h"
 #include "components/question_card/poza_marita.h"
+#include "components/question_card/restyle.h"
 #include "components/question_card/ton_carte.h"
 #include "components/question_card/varianta.h"
 
@@ -152,17 +153,16 @@ void QuestionCard::arrange() {
     if (image && (!pictureBlock_ || stretched != stretched_)) {
         delete pictureBlock_;
         const QUrl url(apiBase + *image);
-        poza_ =
-            stretched ? new PozaIntinsa(url, maxPictureHeight_) : new NetworkPicture(url, maxPictureHeight_, true);
+        poza_ = stretched ? new PozaIntinsa(url, maxPictureHeight_)
+                          : new NetworkPicture(url, maxPictureHeight_, true);
         pictureBlock_ = new FaraInaltimeFireasca(fill_, poza_, this);
         pictureBlock_->setObjectName(QStringLiteral("blocPoza"));
         pictureBlock_->show();
         stretched_ = stretched;
     }
 
-    text_->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: 600; font-size: %2px;")
-            .arg(ton.text().name(), narrow_ ? QStringLiteral("16") : QStringLiteral("17.5")));
+    restyle(text_, QStringLiteral("color: %1; font-weight: 600; font-size: %2px;")
+                       .arg(ton.text().name(), narrow_ ? QStringLiteral("16") : QStringLiteral("17.5")));
     text_->setText(EtichetaMasurata::withLineHeight(question_.text(), narrow_ ? 1.35 : 1.45));
 
     const int pictureGap = narrow_ ? 8 : 12;
@@ -191,15 +191,14 @@ void QuestionCard::arrange() {
     if (actions_) {
         column_->addSpacing(narrow_ ? 2 : 4);
         column_->addWidget(actions_);
-        actions_->setStyleSheet(compact && narrow_ ? kButoaneScunde : QString());
+        restyle(actions_, compact && narrow_ ? kButoaneScunde : QString());
         if (!compact)
             column_->addSpacing(narrow_ ? 8 : 12);
     }
 
     hint_->setVisible(!compact);
-    hint_->setStyleSheet(
-        QStringLiteral("color: %1; font-size: %2px;")
-            .arg(ton.muted().name(), narrow_ ? QStringLiteral("12.5") : QStringLiteral("13.5")));
+    restyle(hint_, QStringLiteral("color: %1; font-size: %2px;")
+                       .arg(ton.muted().name(), narrow_ ? QStringLiteral("12.5") : QStringLiteral("13.5")));
     if (!compact)
         column_->addWidget(hint_);
     column_->addStretch(0);

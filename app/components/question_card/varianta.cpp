@@ -3,6 +3,7 @@
 #include "components/common/eticheta_masurata.h"
 #include "components/design/icon.h"
 #include "components/question_card/ecran_ingust.h"
+#include "components/question_card/restyle.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -131,7 +132,7 @@ void Varianta::refresh(bool animate) {
     animation_.stop();
     if (animate)
         animation_.start();
-    text_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ton.text().name()));
+    restyle(text_, QStringLiteral("color: %1; background: transparent;").arg(ton.text().name()));
     icon_->setVisible(!target.icon.isEmpty());
     if (!target.icon.isEmpty())
         icon_->setPixmap(Icon::pixmap(target.icon, target.iconColour, kIconSize, devicePixelRatioF()));

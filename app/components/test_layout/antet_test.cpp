@@ -1,6 +1,7 @@
 #include "components/test_layout/antet_test.h"
 
 #include "components/common/eticheta_masurata.h"
+#include "components/question_card/restyle.h"
 #include "components/question_card/ton_carte.h"
 #include "components/test_layout/clamped_label.h"
 #include "components/test_layout/zona_alba.h"
@@ -85,10 +86,9 @@ void AntetTest::render() {
     const bool described = descriptionText_.has_value();
     aboveDescription_->changeSize(0, described && !narrow_ ? 6 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
 
-    title_->setStyleSheet(
-        css(tone.text(), QStringLiteral("font-family: \"%1\"; font-weight: 700; font-size: 24px;")
-                             .arg(Theme::kHeadingFamily)));
-    subtitle_->setStyleSheet(css(tone.muted(), QStringLiteral("font-size: 15px;")));
+    restyle(title_, css(tone.text(), QStringLiteral("font-family: \"%1\"; font-weight: 700; font-size: 24px;")
+                                         .arg(Theme::kHeadingFamily)));
+    restyle(subtitle_, css(tone.muted(), QStringLiteral("font-size: 15px;")));
 
     // Narrow: the title in bold, then " · " and the subtitle, muted, on one line.
     QFont lineFont(Theme::kBodyFamily);

@@ -147,7 +147,10 @@ void StepPage::render() {
     if (step.shown && last && canFetchMore())
         in.afterLast = [this] { atEnd(); };
     in.key = index_;
-    in.primary = verify_ ? verify_.data() : next_.data();
+    if (!step.shown)
+        in.primary = verify_;
+    else if (!built_.done)
+        in.primary = next_;
     layout_->setInputs(std::move(in));
     // The layout has put the replaced panel aside; the hint panel is kept for the next open step.
     if (previous && previous != panel_ && previous != hintPanel_)
@@ -180,6 +183,7 @@ void StepPage::showBody(Body body) {
     board_ = nullptr;
     header_ = nullptr;
     card_ = nullptr;
+    actions_ = nullptr;
     panel_ = hintPanel_ = nullptr;
     built_ = {};
     switch (body) {
@@ -226,7 +230,7 @@ void StepPage::buildStep() {
         header_ = new AntetTest(title_, subtitle(), description());
     if (card_)
         card_->setQuestion(heading(index_ + 1), tag, std::nullopt, step.question, step.selected, chooser(),
-                           correctAnswers(), actionRow());
+                           correctAnswers(), actions_);
     else
         card_ = new CarteIntrebare(heading(index_ + 1), tag, std::nullopt, step.question, step.selected,
                                    chooser(), correctAnswers(), actionRow());
@@ -234,44 +238,35 @@ void StepPage::buildStep() {
 }
 
 QWidget* StepPage::actionRow() {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
+    actions_ = new QWidget;
+    auto* layout = new QHBoxLayout(actions_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    verify_ = clear_ = next_ = nullptr;
-    const Step& step = steps_.at(index_);
-    if (!step.shown) {
-        verify_ = actionButton(QStringLiteral("verify"), QStringLiteral("Verifică"), ButtonKind::Filled,
-                               QStringLiteral("check"), row);
-        connect(verify_, &QPushButton::clicked, this, [this] { verify(); });
-        clear_ = actionButton(QStringLiteral("clear"), QStringLiteral("Șterge răspunsul"), ButtonKind::Text,
-                              QString(), row);
-        connect(clear_, &QPushButton::clicked, this, [this] {
-            steps_[index_].selected.clear();
-            render();
-        });
-        layout->addWidget(verify_);
-        layout->addWidget(clear_);
-    } else {
-        if (built_.done) {
-            auto* done = new QLabel(*doneText(), row);
-            done->setObjectName(QStringLiteral("doneText"));
-            done->setWordWrap(true);
-            done->setStyleSheet(
-                QStringLiteral("color: %1; font-weight: 600;").arg(TonCarte::of(this).green().name()));
-            layout->addWidget(done, 1);
-        } else {
-            next_ = actionButton(QStringLiteral("next"), nextLabel(), ButtonKind::Filled,
-                                 QStringLiteral("arrow_forward"), row);
-            connect(next_, &QPushButton::clicked, this, [this] { advance(); });
-            layout->addWidget(next_);
-        }
-        const RaspunsAratat& shown = *step.shown;
-        layout->addWidget(
-            new ButoaneRepere(anchors_, shown.explanation.has_value(), shown.video.has_value(), row));
-    }
+    verify_ = actionButton(QStringLiteral("verify"), QStringLiteral("Verifică"), ButtonKind::Filled,
+                           QStringLiteral("check"), actions_);
+    connect(verify_, &QPushButton::clicked, this, [this] { verify(); });
+    clear_ = actionButton(QStringLiteral("clear"), QStringLiteral("Șterge răspunsul"), ButtonKind::Text,
+                          QString(), actions_);
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        steps_[index_].selected.clear();
+        render();
+    });
+    next_ = actionButton(QStringLiteral("next"), nextLabel(), ButtonKind::Filled,
+                         QStringLiteral("arrow_forward"), actions_);
+    connect(next_, &QPushButton::clicked, this, [this] { advance(); });
+    done_ = new QLabel(actions_);
+    done_->setObjectName(QStringLiteral("doneText"));
+    done_->setWordWrap(true);
+    done_->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 600;").arg(TonCarte::of(this).green().name()));
+    anchorButtons_ = new ButoaneRepere(anchors_, false, false, actions_);
+    layout->addWidget(verify_);
+    layout->addWidget(clear_);
+    layout->addWidget(next_);
+    layout->addWidget(done_, 1);
+    layout->addWidget(anchorButtons_);
     layout->addStretch(1);
-    return row;
+    return actions_;
 }
 
 PanouRaspuns* StepPage::panel() {
@@ -289,13 +284,21 @@ PanouRaspuns* StepPage::panel() {
 }
 
 void StepPage::updateActions() {
-    const bool chosen = !steps_.at(index_).selected.isEmpty();
-    if (verify_)
-        verify_->setEnabled(chosen && !busy_);
-    if (clear_)
-        clear_->setEnabled(chosen && !busy_);
-    if (next_)
-        next_->setEnabled(!busy_);
+    const Step& step = steps_.at(index_);
+    const bool open = !step.shown;
+    const bool chosen = !step.selected.isEmpty();
+    verify_->setVisible(open);
+    verify_->setEnabled(chosen && !busy_);
+    clear_->setVisible(open);
+    clear_->setEnabled(chosen && !busy_);
+    next_->setVisible(!open && !built_.done);
+    next_->setEnabled(!busy_);
+    done_->setVisible(!open && built_.done);
+    if (built_.done)
+        done_->setText(*doneText());
+    anchorButtons_->setVisible(!open);
+    if (!open)
+        anchorButtons_->setShown(step.shown->explanation.has_value(), step.shown->video.has_value());
 }
 
 StareIntrebare StepPage::stateOf(int k) const {

@@ -18,8 +18,10 @@
 
 class AntetTest;
 class AsezareTest;
+class ButoaneRepere;
 class CarteIntrebare;
 class PanouRaspuns;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class RepereRaspuns;
@@ -116,6 +118,7 @@ private:
     std::optional<QString> correctAnswers() const;
     QWidget* actionRow();
     PanouRaspuns* panel();
+    // Shows the actions of the current step in the card's row.
     void updateActions();
     StareIntrebare stateOf(int k) const;
     void updateBar();
@@ -141,7 +144,11 @@ private:
     PanouRaspuns* panel_ = nullptr;
     PanouRaspuns* hintPanel_ = nullptr;
     Built built_;
-    QPointer<QPushButton> verify_;
-    QPointer<QPushButton> clear_;
-    QPointer<QPushButton> next_;
+    // The card's action row, made with the card and kept with it: each step shows its part.
+    QWidget* actions_ = nullptr;
+    QPushButton* verify_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QLabel* done_ = nullptr;
+    ButoaneRepere* anchorButtons_ = nullptr;
 };

@@ -163,12 +163,23 @@ void TestAnswerPanel::anchorButtonSelectsVideoTabThenScrolls() {
 }
 
 void TestAnswerPanel::noAnchorButtonsWithoutContent() {
+    const auto shownTips = [](const ButoaneRepere& row) {
+        QStringList tips;
+        for (const QToolButton* button : row.findChildren<QToolButton*>())
+            if (button->isVisibleTo(&row))
+                tips.append(button->toolTip());
+        return tips;
+    };
     RepereRaspuns anchors;
     ButoaneRepere none(&anchors, false, false);
-    QVERIFY(none.findChildren<QToolButton*>().isEmpty());
-    ButoaneRepere explanationOnly(&anchors, true, false);
-    QCOMPARE(explanationOnly.findChildren<QToolButton*>().size(), 1);
-    QCOMPARE(explanationOnly.findChild<QToolButton*>()->toolTip(), QStringLiteral("Vezi explicația"));
+    QVERIFY(shownTips(none).isEmpty());
+    ButoaneRepere row(&anchors, true, false);
+    QCOMPARE(shownTips(row), QStringList{QStringLiteral("Vezi explicația")});
+    // A page keeping its action row shows the buttons of the next answer.
+    row.setShown(false, true);
+    QCOMPARE(shownTips(row), QStringList{QStringLiteral("Vezi video-ul")});
+    row.setShown(false, false);
+    QVERIFY(shownTips(row).isEmpty());
 }
 
 // Built before it is placed, as the pages build it: in the "mixt" theme the panel and the card's
