@@ -31,8 +31,9 @@ double timedClick(QWidget* window, LearningScreen* page, QAbstractButton* button
 
 void report(const char* what, const std::vector<double>& times) {
     const Spread spread = spreadOf(times);
-    std::printf("%s: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", what, spread.median, spread.p95,
-                spread.worst);
+    std::printf(
+        "%s: median %.2f ms, p95 %.2f ms, worst %.2f ms (target: median under 16 ms, p95 under 33 ms)\n",
+        what, spread.median, spread.p95, spread.worst);
 }
 
 } // namespace
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     settle(&window);
     const long afterFirst = residentKiB();
     long afterWarmUp = -1;
+    qsizetype widgetsAfterWarmUp = -1;
     const qsizetype widgetsAfterFirst = QApplication::allWidgets().size();
 
     std::vector<double> verify;
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
             qFatal("no next question after step %d", step);
         if (step == 29)
             afterWarmUp = residentKiB();
+        if (step == 59)
+            widgetsAfterWarmUp = QApplication::allWidgets().size();
     }
     const long afterSteps = residentKiB();
 
@@ -90,7 +94,11 @@ int main(int argc, char** argv) {
     std::printf("resident after 30 steps: %ld KiB\n", afterWarmUp);
     std::printf("resident after %d steps: %ld KiB (%+ld KiB since step 30)\n", kSteps, afterSteps,
                 afterSteps - afterWarmUp);
-    std::printf("widgets after the first question: %lld, after the steps: %lld\n",
-                qlonglong(widgetsAfterFirst), qlonglong(QApplication::allWidgets().size()));
+    // The grid's rows in sight fill up during the first steps; from then on the count stays flat.
+    std::printf(
+        "widgets after the first question: %lld, after 60 steps: %lld, after the steps: %lld (target: "
+        "as many as after 60 steps)\n",
+        qlonglong(widgetsAfterFirst), qlonglong(widgetsAfterWarmUp),
+        qlonglong(QApplication::allWidgets().size()));
     return 0;
 }
