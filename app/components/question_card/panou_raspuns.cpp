@@ -42,7 +42,8 @@ QPixmap minusCircle(const QColor& colour, int size, qreal dpr) {
 } // namespace
 
 PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, std::optional<QString> note,
-                           VideoGrila* videoTile, RepereRaspuns* anchors, QWidget* parent)
+                           VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report,
+                           QWidget* parent)
     : QWidget(parent)
     , shown_(std::move(shown))
     , unanswered_(unanswered)
@@ -62,7 +63,7 @@ PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, 
     scroll_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     scroll_->setWidget(content_);
     content_->setObjectName(QStringLiteral("continutPanou"));
-    build(videoTile, anchors);
+    build(videoTile, anchors, report);
     setBoundedHeight(false);
 }
 
@@ -121,7 +122,7 @@ QLabel* PanouRaspuns::icon(std::function<QPixmap(const TonCarte&)> draw) {
     return l;
 }
 
-void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
+void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report) {
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
@@ -169,6 +170,11 @@ void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors) {
                 anchors->attach(RepereRaspuns::Reper::Video, heading);
             column->addWidget(new VideoGrila(*shown_->video, {}, nullptr, heading));
         }
+    }
+
+    if (shown_ && report.api) {
+        column->addSpacing(8);
+        column->addWidget(new ReportButton(report), 0, Qt::AlignLeft);
     }
 
     if (shown_ && shown_->learned) {

@@ -2,6 +2,7 @@
 
 #include "components/question_card/card_shades.h"
 #include "components/question_card/raspuns_aratat.h"
+#include "components/question_card/report_button.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,13 +17,15 @@ class VideoGrila;
 
 // The answer panel beside or under the card: verdict, correct letters, explanation with its legal
 // reference, video (in tabs when there is also an explanation), the learned note and the page's
-// hint. By default it takes its natural height; with a bounded height its content scrolls.
+// hint. Under a shown answer it offers to report the question when the page gives a report target.
+// By default it takes its natural height; with a bounded height its content scrolls.
 class PanouRaspuns : public QWidget {
     Q_OBJECT
 
 public:
     PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, std::optional<QString> note,
-                 VideoGrila* videoTile, RepereRaspuns* anchors, QWidget* parent = nullptr);
+                 VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report = {},
+                 QWidget* parent = nullptr);
 
     // Bounded: the panel may be given less than its natural height and scrolls its content.
     void setBoundedHeight(bool bounded);
@@ -43,7 +46,7 @@ protected:
 
 private:
     QColor verdictColour(const TonCarte& ton) const;
-    void build(VideoGrila* videoTile, RepereRaspuns* anchors);
+    void build(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report);
     void addVerdict(QVBoxLayout* column);
     QWidget* explanationBlock();
     QWidget* divider();

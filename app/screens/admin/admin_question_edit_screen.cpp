@@ -14,6 +14,7 @@
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
+#include "screens/admin/question_reports_list.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -132,6 +133,7 @@ QCoro::Task<> AdminQuestionEditScreen::load() {
             slug_ = readTextOrNone(question.value(QLatin1String("slug")));
             categories_ = texts(answer.value(QLatin1String("categories")));
             tags_ = texts(answer.value(QLatin1String("tags")));
+            reports_ = readList(answer.value(QLatin1String("reports")));
         }
     } catch (const std::exception& error) {
         failure = errorText(error);
@@ -172,6 +174,11 @@ QPlainTextEdit* AdminQuestionEditScreen::editor(const QString& name, const QStri
 void AdminQuestionEditScreen::showForm() {
     auto* page = new ContentPage(this, 900, {16, 16, 16, 16}, false);
     form_ = page;
+    if (id_ && !reports_.isEmpty()) {
+        page->addWidget(new SectionTitle(QStringLiteral("Semnalări deschise"), page));
+        page->addWidget(new QuestionReportsList(*id_, reports_, page));
+        page->addSpacing(16);
+    }
     if (imagePath_) {
         auto* picture = new QLabel(page);
         picture->setObjectName(QStringLiteral("picture"));

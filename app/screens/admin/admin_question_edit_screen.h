@@ -58,6 +58,8 @@ private:
     QStringList categories_;
     QStringList tags_;
     QList<QJsonObject> allTags_;
+    // The learners' open reports, as loaded.
+    QList<QJsonObject> reports_;
     bool loading_ = true;
     bool saving_ = false;
 };

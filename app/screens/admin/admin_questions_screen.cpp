@@ -108,6 +108,10 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
         filters->addWidget(box);
         connect(box, &QComboBox::activated, this, [this] { load(true); });
     }
+    reported_ = new QCheckBox(QStringLiteral("Cu semnalări"), content);
+    reported_->setObjectName(QStringLiteral("reportedFilter"));
+    filters->addWidget(reported_);
+    connect(reported_, &QCheckBox::toggled, this, [this] { load(true); });
     filters->addStretch();
     content->column()->addLayout(filters);
 
@@ -206,6 +210,8 @@ QCoro::Task<> AdminQuestionsScreen::load(bool fresh) {
     if (active_->currentData().isValid())
         query.insert(QStringLiteral("active"),
                      active_->currentData().toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (reported_->isChecked())
+        query.insert(QStringLiteral("reported"), QStringLiteral("true"));
     std::optional<QString> failure;
     QJsonObject answer;
     try {
@@ -272,6 +278,9 @@ QWidget* AdminQuestionsScreen::card(const QJsonObject& question) {
     if (readTextOrNone(question.value(QLatin1String("imagePath"))))
         subtitle += QStringLiteral(" · cu imagine");
     subtitle += QStringLiteral(" · v") + QString::number(readInt(question.value(QLatin1String("version"))));
+    if (const int reports = readInt(question.value(QLatin1String("openReports"))); reports > 0)
+        subtitle +=
+            QStringLiteral(" · ") + nr(reports, QStringLiteral("semnalare"), QStringLiteral("semnalări"));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,8 +17,8 @@ class QVBoxLayout;
 class Spinner;
 class TopBar;
 
-// "Întrebări": the question bank page by page, with a search, three filters, a selection that
-// can be moved to another chapter, and the way into the editor.
+// "Întrebări": the question bank page by page, with a search, filters (the learners' open reports
+// among them), a selection that can be moved to another chapter, and the way into the editor.
 class AdminQuestionsScreen : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
     QComboBox* category_;
     QComboBox* chapter_;
     QComboBox* active_;
+    QCheckBox* reported_;
     QLabel* error_;
     QVBoxLayout* cards_;
     Spinner* spinner_;

@@ -76,6 +76,7 @@ RunningTestScreen::Setup ExamScreen::setup() const {
         setup.nextLabel = QStringLiteral("Următoarea întrebare");
     setup.gridVerdicts = true;
     setup.anchors = anchors_;
+    setup.reports = &AppScope::read(this).api();
     return setup;
 }
 

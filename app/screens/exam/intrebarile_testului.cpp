@@ -63,6 +63,6 @@ IntrebarileTestului::IntrebarileTestului(const QString& title, const QString& su
         QStringLiteral(
             "N-ai răspuns la întrebarea asta în test. Alege varianta sau variantele corecte și apasă "
             "„Răspunde” (contează la progres), sau apasă „Vezi rezultatul”."),
-        this);
+        &api, this);
     layout->addWidget(review_, 1);
 }

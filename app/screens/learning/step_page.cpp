@@ -17,6 +17,7 @@
 #include "components/test_layout/tablou_test.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/running_test/question_actions.h"
+#include "state/app_scope.h"
 #include "ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -273,7 +274,8 @@ PanouRaspuns* StepPage::panel() {
     const Step& step = steps_.at(index_);
     PanouRaspuns* panel = nullptr;
     if (step.shown) {
-        panel = new PanouRaspuns(*step.shown, false, std::nullopt, nullptr, anchors_);
+        panel = new PanouRaspuns(*step.shown, false, std::nullopt, nullptr, anchors_,
+                                 {&AppScope::read(this).api(), step.question.id()});
     } else {
         if (!hintPanel_)
             hintPanel_ = new PanouRaspuns(std::nullopt, false, hint(), nullptr, nullptr);

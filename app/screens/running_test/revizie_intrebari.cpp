@@ -24,13 +24,15 @@ int idOf(const ExamQuestion& question) {
 } // namespace
 
 RevizieIntrebari::RevizieIntrebari(QList<ExamQuestion> questions, AntetTest* header, AnswerAction answer,
-                                   SolutionAction solution, QString unansweredNote, QWidget* parent)
+                                   SolutionAction solution, QString unansweredNote, Api* reports,
+                                   QWidget* parent)
     : QWidget(parent)
     , questions_(std::move(questions))
     , header_(header)
     , answer_(std::move(answer))
     , solution_(std::move(solution))
-    , unansweredNote_(std::move(unansweredNote)) {
+    , unansweredNote_(std::move(unansweredNote))
+    , reports_(reports) {
     setObjectName(QStringLiteral("revizieIntrebari"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -171,14 +173,15 @@ QWidget* RevizieIntrebari::actionRow() {
 
 QWidget* RevizieIntrebari::panel() const {
     const ExamQuestion& q = questions_.at(index_);
+    const ReportTarget report{reports_, idOf(q)};
     PanouRaspuns* panel = nullptr;
     if (answered(index_)) {
         RaspunsAratat shown = aratat(q.data());
         shown.correct = q.data().value(QLatin1String("correct")).toBool();
         shown.learned = false;
-        panel = new PanouRaspuns(shown, false, std::nullopt, nullptr, nullptr);
+        panel = new PanouRaspuns(shown, false, std::nullopt, nullptr, nullptr, report);
     } else if (const auto it = results_.constFind(idOf(q)); it != results_.cend()) {
-        panel = new PanouRaspuns(*it, !it->correct.has_value(), std::nullopt, nullptr, nullptr);
+        panel = new PanouRaspuns(*it, !it->correct.has_value(), std::nullopt, nullptr, nullptr, report);
     } else {
         // Nothing is judged until the user answers or asks for the solution: only the note.
         panel = new PanouRaspuns(std::nullopt, false, unansweredNote_, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include <functional>
 
 class AntetTest;
+class Api;
 class AsezareTest;
 class CarteIntrebare;
 class QPushButton;
@@ -26,8 +27,10 @@ public:
     using AnswerAction = std::function<QCoro::Task<RaspunsAratat>(ExamQuestion question, QString letters)>;
     using SolutionAction = std::function<QCoro::Task<RaspunsAratat>(ExamQuestion question)>;
 
+    // `reports` is where a shown answer's question can be reported; none on the guest test.
     RevizieIntrebari(QList<ExamQuestion> questions, AntetTest* header, AnswerAction answer,
-                     SolutionAction solution, QString unansweredNote, QWidget* parent = nullptr);
+                     SolutionAction solution, QString unansweredNote, Api* reports,
+                     QWidget* parent = nullptr);
 
     int index() const { return index_; }
     AsezareTest* testLayout() const { return layout_; }
@@ -49,6 +52,7 @@ private:
     AnswerAction answer_;
     SolutionAction solution_;
     QString unansweredNote_;
+    Api* reports_;
     AsezareTest* layout_ = nullptr;
     int index_ = 0;
     bool busy_ = false;

@@ -186,7 +186,8 @@ PanouRaspuns* RunningTestScreen::panel() {
     const int k = session_->index();
     PanouRaspuns* panel = nullptr;
     if (const auto shown = session_->revealed(k)) {
-        panel = new PanouRaspuns(*shown, !session_->sent(k), std::nullopt, nullptr, setup_.anchors);
+        panel = new PanouRaspuns(*shown, !session_->sent(k), std::nullopt, nullptr, setup_.anchors,
+                                 {setup_.reports, session_->current().id()});
     } else if (const QString text = note(); notePanel_ && notePanelText_ == text) {
         // Open questions share their note: the panel stays as it is.
         panel = notePanel_;

@@ -16,6 +16,7 @@
 #include <optional>
 
 class AntetTest;
+class Api;
 class AsezareTest;
 class CarteIntrebare;
 class PanouRaspuns;
@@ -53,6 +54,7 @@ protected:
         QString nextLabel = QStringLiteral("Următoarea fără răspuns");
         bool gridVerdicts = false;        // the number grid tells right answers from wrong ones
         RepereRaspuns* anchors = nullptr; // the targets of the page's explanation and video buttons
+        Api* reports = nullptr;           // where a shown answer's question is reported; none for guests
     };
 
     RunningTestScreen(const QString& title, std::shared_ptr<const Clock> clock, QWidget* parent);

@@ -51,6 +51,6 @@ TrialReviewScreen::TrialReviewScreen(const ExamView& result, const QString& summ
         QStringLiteral(
             "N-ai răspuns la întrebarea asta în test. Alege varianta sau variantele corecte și apasă "
             "„Răspunde”, sau apasă „Vezi rezultatul”."),
-        this);
+        nullptr, this);
     layout->addWidget(review_, 1);
 }

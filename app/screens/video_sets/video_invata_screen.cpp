@@ -140,7 +140,8 @@ QWidget* VideoInvataScreen::questionCard(int k) {
     shown.correctAnswers = q.correctAnswers;
     shown.explanation = q.explanation;
     shown.legalReference = q.legalReference;
-    column->addWidget(new PanouRaspuns(shown, false, std::nullopt, nullptr, nullptr, card));
+    column->addWidget(new PanouRaspuns(shown, false, std::nullopt, nullptr, nullptr,
+                                       {&AppScope::read(this).api(), q.question.id()}, card));
     return card;
 }
 

@@ -3,8 +3,10 @@
 #include "api/formatters.h"
 #include "client_test_main.h"
 #include "client_window.h"
+#include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
 #include "components/common/spinner.h"
+#include "components/question_card/report_button.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
@@ -17,8 +19,10 @@
 #include "screens/admin/admin_users_screen.h"
 #include "screens/admin/chapter_choice_dialog.h"
 #include "screens/admin/form_dialog.h"
+#include "screens/exam/test_launcher.h"
 #include "screens/home_shell/element_meniu.h"
 #include "screens/home_shell/meniu_lateral.h"
+#include "screens/learning/learning_screen.h"
 #include "server_process.h"
 #include "totp.h"
 #include "user_input.h"
@@ -119,6 +123,30 @@ ElementMeniu* menuEntry(const ClientWindow& c, const QString& label) {
 
 void openAdministration(const ClientWindow& c) {
     c.click(menuEntry(c, QStringLiteral("Administrare")));
+}
+
+// The enabled state of a widget after each change.
+class EnabledChanges : public QObject {
+public:
+    explicit EnabledChanges(QWidget* watched) { watched->installEventFilter(this); }
+    QList<bool> states;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            states.append(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+};
+
+// Types into the open text prompt and presses the button with those words.
+void answerPrompt(const ClientWindow& c, const QString& text, const QString& button) {
+    QTRY_VERIFY(c.dialog<AskTextDialog>());
+    auto* field = c.dialog<AskTextDialog>()->findChild<QLineEdit*>(QStringLiteral("field"));
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    clickWords(c.dialog<AskTextDialog>(), button);
+    QTRY_VERIFY(!c.dialog<AskTextDialog>());
 }
 
 QStringList rowTitles(QWidget* page, const QString& name) {
@@ -426,7 +454,6 @@ private Q_SLOTS:
                      .toString(),
                  theirs);
     }
-
     void roleSwitchesBothWaysAndStays() {
         auto c = adminClient(velmora->baseUrl());
         const QString learner = QStringLiteral("elev@velmora.test");
@@ -521,6 +548,72 @@ private Q_SLOTS:
                         ->text()
                         .contains(QStringLiteral(" · Prim ajutor · ")));
         }
+    }
+    // A learner reports the question on screen after its answer is shown: cancelling and a text
+    // the service refuses send nothing; then the administrator finds the report with "Cu semnalări"
+    // and closes it in the editor.
+    void reportedQuestionIsClosedInTheEditor() {
+        auto learner = signedInClient(velmora->baseUrl());
+        openLearning(learner->navigator()->top(), 1, QStringLiteral("Dispoziții generale și definiții"));
+        QTRY_VERIFY_WITH_TIMEOUT(learner->top<LearningScreen>() && !learner->top<LearningScreen>()->busy(),
+                                 kSlowMs);
+        auto* page = learner->top<LearningScreen>();
+        const int id = page->steps().at(page->index()).question.id();
+        // Nothing to report before the answer is shown.
+        QVERIFY(!learner->shown<ReportButton>());
+        learner->click(QStringLiteral("variantaA"));
+        learner->click(QStringLiteral("verify"));
+        QTRY_VERIFY_WITH_TIMEOUT(learner->shown<ReportButton>(), kSlowMs);
+        // Busy while each request runs.
+        EnabledChanges busy(learner->shown<ReportButton>());
+
+        clickWords(page, QStringLiteral("Semnalează o problemă"));
+        answerPrompt(*learner, QStringLiteral("nu trimit"), QStringLiteral("Renunță"));
+        QVERIFY(busy.states.isEmpty());
+        clickWords(page, QStringLiteral("Semnalează o problemă"));
+        answerPrompt(*learner, QString(1001, u'x'), QStringLiteral("OK"));
+        QTRY_COMPARE_WITH_TIMEOUT(learner->notice(),
+                                  QStringLiteral("Descrie problema în cel mult 1000 de caractere."), kSlowMs);
+        QTRY_COMPARE(busy.states, (QList<bool>{false, true}));
+
+        const QString text = QStringLiteral("Varianta B pare corecta dupa noua lege.");
+        clickWords(page, QStringLiteral("Semnalează o problemă"));
+        answerPrompt(*learner, text, QStringLiteral("OK"));
+        QTRY_COMPARE_WITH_TIMEOUT(learner->notice(), QStringLiteral("Mulțumim! Am primit semnalarea."),
+                                  kSlowMs);
+        QTRY_COMPARE(busy.states, (QList<bool>{false, true, false, true}));
+        learner.reset();
+        forgetStoredData();
+
+        auto c = adminClient(velmora->baseUrl());
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Întrebări"));
+        QTRY_VERIFY(c->top<AdminQuestionsScreen>());
+        auto* list = c->top<AdminQuestionsScreen>();
+        QTRY_VERIFY_WITH_TIMEOUT(questionCard(list, id), kSlowMs);
+        clickWords(list, QStringLiteral("Cu semnalări"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->findChild<Spinner*>()->isVisible() &&
+                                     list->findChild<TopBar*>()->title() == QStringLiteral("Întrebări (1)"),
+                                 kSlowMs);
+        QVERIFY(questionCard(list, id));
+        QVERIFY(questionCard(list, id)
+                    ->findChild<QLabel*>(QStringLiteral("questionSubtitle"))
+                    ->text()
+                    .endsWith(QStringLiteral(" · 1 semnalare")));
+
+        clickWidget(questionCard(list, id));
+        QTRY_VERIFY(c->top<AdminQuestionEditScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<AccountRow>(QStringLiteral("report")), kSlowMs);
+        QCOMPARE(rowTitles(c->top<AdminQuestionEditScreen>(), QStringLiteral("report")), QStringList{text});
+        QVERIFY(c->shown<AccountRow>(QStringLiteral("report"))
+                    ->subtitle()
+                    .startsWith(QStringLiteral("elev@velmora.test · ")));
+        c->click(QStringLiteral("closeReport"));
+        QTRY_COMPARE_WITH_TIMEOUT(c->notice(), QStringLiteral("Semnalarea e închisă."), kSlowMs);
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QLabel>(QStringLiteral("noReports")), kSlowMs);
+        QVERIFY(!c->shown<AccountRow>(QStringLiteral("report")));
+        QCOMPARE(awaitTask(c->state->api().get(QStringLiteral("/api/admin/reports"))).toArray().size(), 0);
     }
 };
 
