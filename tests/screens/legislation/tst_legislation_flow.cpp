@@ -13,6 +13,7 @@
 #include "screens/legislation/pagina_lege_screen.h"
 #include "screens/legislation/semne.h"
 #include "screens/legislation/tabel.h"
+#include "screens/legislation/text_run.h"
 #include "server_process.h"
 #include "user_input.h"
 
@@ -34,6 +35,15 @@ QStringList setTexts(QWidget* page) {
     for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("setGrileText")))
         out << label->text();
     return out;
+}
+
+// The text of the page's blocks as the user sees it, run after run.
+QString shownText(QWidget* page) {
+    QStringList runs;
+    for (TextRun* run : page->findChildren<TextRun*>())
+        if (run->isVisible() && run->height() >= run->document()->size().height())
+            runs << run->document()->toPlainText();
+    return runs.join(u'\n');
 }
 
 bool hasRed(QWidget* widget) {
@@ -97,6 +107,9 @@ private Q_SLOTS:
         QCOMPARE(headline(first), QStringLiteral("Capitolul I – Dispoziții generale"));
         QCOMPARE(first->findChild<TopBar*>()->title(), QStringLiteral("OUG 195/2002 · Capitolul I"));
         QVERIFY(!wordsPosition(first, QStringLiteral("Articolele 1–6")).isNull());
+        QVERIFY2(shownText(first).startsWith(
+                     QStringLiteral("Articolul 1\n(1) Circulația pe drumurile publice a vehiculelor")),
+                 qPrintable(shownText(first).left(200)));
         QCOMPARE(
             first->findChild<QLabel*>(QStringLiteral("sourceNote"))->text(),
             QStringLiteral("Sursa: legislatie.just.ro, textul oficial în forma consolidată din 13.05.2022."));
@@ -204,6 +217,17 @@ private Q_SLOTS:
         QCOMPARE(picture->height(), Semne::kPicture);
         // Signs flow from the left in lines: the second sits right of the first, 10 apart.
         QCOMPARE(signs.at(1)->x() - signs.at(0)->x(), Semne::kColumn + Semne::kGap);
+        // Headings between the grids keep their place in the reading order.
+        const auto runTop = [&](const QString& line) {
+            for (TextRun* run : chapter->findChildren<TextRun*>())
+                if (run->document()->toPlainText().split(u'\n').contains(line))
+                    return run->mapTo(chapter, QPoint()).y();
+            return -1;
+        };
+        const int firstGrid = chapter->findChild<Semne*>()->mapTo(chapter, QPoint()).y();
+        const int before = runTop(QStringLiteral("Indicatoarele rutiere"));
+        QVERIFY(before >= 0 && before < firstGrid);
+        QVERIFY(runTop(QStringLiteral("Indicatoare de prioritate")) > firstGrid);
     }
 
     // A new category reloads the open page's question sets; the index below stays as it was.
