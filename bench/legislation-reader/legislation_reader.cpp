@@ -1,12 +1,16 @@
 // Opens a law chapter of 200 blocks in a 1280×800 window, 30 times, and reports the time from the
-// request to the first paint of the chapter; then scrolls it from top to bottom in wheel-sized steps
-// and reports the paint time per step.
+// request to the first paint of the chapter; then scrolls it 100 times by a wheel step and 100 times
+// by a page, and reports the paint time per step. With --grab <folder> it also saves pictures of the
+// chapter and of a thematic page in the dark and the light theme.
 
 #include "bench_support.h"
 #include "components/common/content_page.h"
 #include "screens/legislation/lege_capitol_screen.h"
+#include "screens/legislation/pagina_lege_screen.h"
+#include "screens/legislation/text_run.h"
 #include "server_process.h"
 #include "shell/velmora_app.h"
+#include "state/app_state.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
@@ -18,12 +22,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +34,7 @@ namespace {
 constexpr int kOpenings = 30;
 constexpr int kBlocks = 200;
 constexpr int kWheelStep = 120;
+constexpr int kScrollSteps = 100;
 
 // The shape of a long chapter: articles with paragraphs and letters, a note now and then, a
 // table and a sign grid.
@@ -100,10 +104,56 @@ bool writeContent(const QString& folder) {
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(law).toJson()) > 0;
 }
 
-void report(const char* what, const std::vector<double>& times) {
+Spread report(const char* what, const std::vector<double>& times) {
     const Spread spread = spreadOf(times);
     std::printf("%s: median %.2f ms, p95 %.2f ms, worst %.2f ms (%zu samples)\n", what, spread.median,
                 spread.p95, spread.worst, times.size());
+    return spread;
+}
+
+void verdict(const char* what, double figure, double target) {
+    std::printf("  %s %.2f ms, target under %.1f ms: %s\n", what, figure, target,
+                figure < target ? "met" : "NOT met");
+}
+
+// Scrolls by step px kScrollSteps times, turning back at either end, and times each step as the
+// scroll plus a synchronous paint of the whole window.
+std::vector<double> scrollSteps(QWidget& window, QScrollBar* bar, int step) {
+    std::vector<double> times;
+    int direction = 1;
+    QElapsedTimer timer;
+    for (int i = 0; i < kScrollSteps; ++i) {
+        if ((direction > 0 && bar->value() >= bar->maximum()) || (direction < 0 && bar->value() <= 0))
+            direction = -direction;
+        timer.start();
+        bar->setValue(bar->value() + direction * step);
+        window.repaint();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
+void save(QWidget& window, const QString& folder, const QString& name) {
+    settle(&window);
+    if (!window.grab().save(folder + u'/' + name + QStringLiteral(".png")))
+        qFatal("a picture could not be saved");
+}
+
+// The top of the long chapter and a thematic page with warnings, in the dark then the light theme.
+void grabPictures(QWidget& window, AppState* state, Navigator* navigator, const QString& folder) {
+    for (const auto& [theme, suffix] : {std::pair{AppState::kTemaIntunecat, QStringLiteral("-dark")},
+                                        std::pair{AppState::kTemaLuminos, QStringLiteral("-light")}}) {
+        while (state->tema != theme)
+            state->comutaTema();
+        navigator->replace(new LegeCapitolScreen(QStringLiteral("lunga"), QStringLiteral("lung"), navigator));
+        if (!waitFor([&] { return navigator->top()->findChild<TextRun*>(); }))
+            qFatal("the chapter did not open");
+        save(window, folder, QStringLiteral("chapter") + suffix);
+        navigator->replace(new PaginaLegeScreen(QStringLiteral("prioritate-intersectii"), navigator));
+        if (!waitFor([&] { return navigator->top()->findChild<TextRun*>(); }))
+            qFatal("the page did not open");
+        save(window, folder, QStringLiteral("page") + suffix);
+    }
 }
 
 } // namespace
@@ -120,14 +170,19 @@ int main(int argc, char** argv) {
     ServerProcess server({QStringLiteral("--demo"), QStringLiteral("--content"), content.path()});
 
     QWidget window;
-    Navigator* navigator = openSignedIn(window, server.baseUrl()).app->navigator();
+    const SignedInApp signedIn = openSignedIn(window, server.baseUrl());
+    Navigator* navigator = signedIn.app->navigator();
 
-    // From the page's creation (which sends the request) to the end of its first paint.
+    // From the page's creation (which sends the request) to the end of its first paint: the wall
+    // clock, and the CPU time of this thread, which leaves out the service's work and the time
+    // other programs take from a busy machine.
     std::vector<double> openMs;
+    std::vector<double> openCpuMs;
     QPointer<LegeCapitolScreen> chapter;
     for (int i = 0; i < kOpenings; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         auto* page = new LegeCapitolScreen(QStringLiteral("lunga"), QStringLiteral("lung"), navigator);
         if (chapter)
             navigator->replace(page);
@@ -138,27 +193,28 @@ int main(int argc, char** argv) {
             qFatal("the chapter did not open");
         window.repaint();
         openMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        openCpuMs.push_back(threadCpuMs() - cpuStart);
     }
-    report("open (request to first paint)", openMs);
-    std::printf("blocks in the chapter: %lld\n",
+    const Spread open = report("open (request to first paint), wall clock", openMs);
+    report("open (request to first paint), CPU of the client thread", openCpuMs);
+    verdict("open, median", open.median, 100);
+    std::printf("blocks in the chapter: %d, shown by %lld text runs and %lld tables or sign grids\n", kBlocks,
+                static_cast<long long>(chapter->findChildren<TextRun*>().size()),
                 static_cast<long long>(chapter->findChildren<QWidget*>(QStringLiteral("bloc")).size()));
 
-    // Wheel-sized steps down to the end, each painted synchronously.
     auto* body = chapter->findChild<ContentPage*>();
     QScrollBar* bar = body->verticalScrollBar();
-    std::vector<double> stepMs;
-    QElapsedTimer timer;
-    for (int value = 0; value <= bar->maximum(); value += kWheelStep) {
-        timer.start();
-        bar->setValue(value);
-        window.repaint();
-        stepMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("chapter height %d px, %zu steps of %d px\n", bar->maximum() + body->viewport()->height(),
-                stepMs.size(), kWheelStep);
-    report("scroll step (paint)", stepMs);
-    std::sort(stepMs.begin(), stepMs.end());
-    std::printf("frames per second at the median step: %.0f, at the worst: %.0f\n",
-                1000.0 / stepMs[stepMs.size() / 2], 1000.0 / stepMs.back());
+    std::printf("chapter height %d px, viewport %d px\n", bar->maximum() + body->viewport()->height(),
+                body->viewport()->height());
+    const Spread wheel =
+        report("scroll by a wheel step (120 px), paint", scrollSteps(window, bar, kWheelStep));
+    verdict("wheel step, p95", wheel.p95, 1000.0 / 60);
+    bar->setValue(0);
+    const Spread page = report("scroll by a page, paint", scrollSteps(window, bar, bar->pageStep()));
+    verdict("page step, p95", page.p95, 1000.0 / 60);
+
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--grab")); at >= 0 && at + 1 < args.size())
+        grabPictures(window, signedIn.state, navigator, args.at(at + 1));
     return 0;
 }
