@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -65,6 +66,7 @@ class TestLearningFlow : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir content;
     std::unique_ptr<ServerProcess> velmora;
     QHash<int, QString> correct;
 
@@ -82,7 +84,10 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { startDemoService(velmora, correct); }
+    void initTestCase() {
+        QVERIFY(copyDemoContentWithVideos(content.path(), 3));
+        startDemoService(velmora, correct, {QStringLiteral("--content"), content.path()});
+    }
 
     void init() { forgetStoredData(); }
 
