@@ -1,11 +1,19 @@
 // Drives the real client through sign-in, second step, e-mail gate, category choice, every page of
 // the home shell, a whole exam simulation with its result and review, the learning, training, video
-// and legislation pages and the account pages against a running velmora-server, and saves what
-// the window shows at each step.
+// and legislation pages, the account pages and the administration pages against a running
+// velmora-server, and saves what the window shows at each step.
 #include "api/api.h"
+#include "api/chapter.h"
+#include "api/json_readers.h"
+#include "api/report_requests.h"
 #include "screens/account/account_row.h"
 #include "screens/account/sessions_screen.h"
 #include "screens/account/totp_dialog.h"
+#include "screens/admin/admin_question_edit_screen.h"
+#include "screens/admin/admin_questions_screen.h"
+#include "screens/admin/admin_screen.h"
+#include "screens/admin/admin_user_screen.h"
+#include "screens/admin/admin_users_screen.h"
 #include "screens/auth/two_factor_screen.h"
 #include "screens/exam/exam_screen.h"
 #include "screens/exam/intrebarile_testului.h"
@@ -21,6 +29,7 @@
 #include "shell/root.h"
 #include "shell/velmora_app.h"
 #include "state/app_state.h"
+#include "totp.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
 #include "velmora_secure_storage_plugin.h"
@@ -29,15 +38,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -289,6 +301,74 @@ void walkActivities(Session& s, const QString& suffix) {
                 QStringLiteral("legislatie-semne") + suffix);
 }
 
+// The administrator's second step with an authenticator code; the service takes each 30-second
+// step once, so every sign-in waits for a step not used yet.
+QJsonObject administratorSession(Api& api, const QJsonObject& admin) {
+    static qint64 lastStep = 0;
+    const QJsonObject login{{QStringLiteral("email"), admin.value(QStringLiteral("email"))},
+                            {QStringLiteral("password"), admin.value(QStringLiteral("password"))}};
+    QJsonObject challenge;
+    run([&]() -> QCoro::Task<> {
+        challenge = co_await api.authPost(QStringLiteral("/api/auth/login"), login);
+    }());
+    const qint64 step = std::max(QDateTime::currentSecsSinceEpoch() / 30, lastStep + 1);
+    waitFor([&] { return QDateTime::currentSecsSinceEpoch() / 30 >= step - 1; }, "an unused code", 40000);
+    lastStep = step;
+    const QJsonObject second{
+        {QStringLiteral("challengeToken"), challenge.value(QStringLiteral("challengeToken"))},
+        {QStringLiteral("method"), QStringLiteral("totp")},
+        {QStringLiteral("code"), totpCode(admin.value(QStringLiteral("totpSecret")).toString(),
+                                          QDateTime::fromSecsSinceEpoch(step * 30, Qt::UTC))}};
+    QJsonObject answer;
+    run([&]() -> QCoro::Task<> {
+        answer = co_await api.authPost(QStringLiteral("/api/auth/login/2fa"), second);
+    }());
+    return answer;
+}
+
+QJsonValue fetch(Api& api, const QString& path, const Api::Query& query = {}) {
+    QJsonValue answer;
+    run([&]() -> QCoro::Task<> { answer = co_await api.get(path, query); }());
+    return answer;
+}
+
+// The hub, the question bank, a question with a learner's open report, the users and one user.
+void walkAdministration(Session& s, const QJsonObject& admin, const QString& suffix) {
+    run(s.state().loggedInWith(administratorSession(s.state().api(), admin)));
+    s.state().selectCategory(QStringLiteral("B"));
+    s.waitForBranch(RootBranch::Shell);
+    Api& api = s.state().api();
+    const QList<QJsonObject> questions = readList(
+        fetch(api, QStringLiteral("/api/admin/questions"),
+              {{QStringLiteral("page"), QStringLiteral("0")}, {QStringLiteral("size"), QStringLiteral("1")}})
+            .toObject()
+            .value(QLatin1String("items")));
+    const int id = readInt(questions.value(0).value(QLatin1String("id")));
+    // One open report, whichever walk comes first.
+    if (fetch(api, ReportRequests::kOpen).toArray().isEmpty()) {
+        const QJsonObject report{
+            {QStringLiteral("text"), QStringLiteral("Varianta B pare corectă după modificarea din 2024.")}};
+        run([&]() -> QCoro::Task<> { co_await api.post(ReportRequests::send(id), report); }());
+    }
+    QList<Chapter> chapters;
+    for (const QJsonObject& chapter : readList(fetch(api, QStringLiteral("/api/admin/chapters"))))
+        chapters.append(Chapter(chapter));
+    const QList<QJsonObject> users = readList(
+        fetch(api, QStringLiteral("/api/admin/users"), {{QStringLiteral("search"), QStringLiteral("elev@")}})
+            .toObject()
+            .value(QLatin1String("items")));
+
+    Navigator* navigator = s.navigator();
+    shootPushed(s, new AdminScreen(navigator), QStringLiteral("administrare") + suffix);
+    shootPushed(s, new AdminQuestionsScreen(navigator), QStringLiteral("admin-intrebari") + suffix);
+    shootPushed(s, new AdminQuestionEditScreen(id, chapters, navigator),
+                QStringLiteral("admin-intrebare") + suffix);
+    shootPushed(s, new AdminUsersScreen(navigator), QStringLiteral("admin-useri") + suffix);
+    shootPushed(s, new AdminUserScreen(readInt(users.value(0).value(QLatin1String("id"))), navigator),
+                QStringLiteral("admin-user") + suffix);
+    run(s.state().logout());
+}
+
 void walk(const Options& options, QSize size, const QString& tema, const QString& suffix) {
     clearStore();
     const QJsonObject admin = options.accounts.value(QStringLiteral("admin")).toObject();
@@ -352,6 +432,11 @@ void walk(const Options& options, QSize size, const QString& tema, const QString
         s.waitForBranch(RootBranch::EmailGate);
         s.shoot(QStringLiteral("confirmare-email") + suffix);
         run(s.state().logout());
+    }
+    {
+        Session s(options, size, tema);
+        s.waitForBranch(RootBranch::SignIn);
+        walkAdministration(s, admin, suffix);
     }
 }
 
