@@ -62,6 +62,16 @@ struct Bench {
     int port = 0;
     std::map<std::int64_t, std::string> right = rightAnswers();
     std::atomic<std::int64_t> answers{0};
+    // Requests whose connection ended without any answer, and requests refused as over capacity.
+    std::atomic<std::int64_t> unanswered{0};
+    std::atomic<std::int64_t> busy{0};
+
+    void tally(const httplib::Result& res) {
+        if (!res)
+            ++unanswered;
+        else if (res->status == 503)
+            ++busy;
+    }
 
     // One simulation, three mistakes at random places (it still passes, so it never stops early).
     // Answer latencies go to `latencies` when given. False when a request failed.
@@ -69,6 +79,7 @@ struct Bench {
         const auto exam =
             client.Post("/api/exams", R"({"category":"B","mode":"simulare"})", "application/json");
         if (!exam || exam->status != 201) {
+            tally(exam);
             std::fprintf(stderr, "simulation refused: %s\n",
                          exam ? exam->body.c_str() : httplib::to_string(exam.error()).c_str());
             return false;
@@ -87,6 +98,7 @@ struct Bench {
             const auto res = client.Post(path, json({{"questionId", id}, {"selected", selected}}).dump(),
                                          "application/json");
             if (!res || res->status != 200) {
+                tally(res);
                 std::fprintf(stderr, "answer refused: %s\n",
                              res ? res->body.c_str() : httplib::to_string(res.error()).c_str());
                 return false;
@@ -102,6 +114,7 @@ struct Bench {
         auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
         c->set_bearer_token_auth(token);
         c->set_read_timeout(30);
+        c->set_keep_alive(true);
         return c;
     }
 
@@ -110,6 +123,8 @@ struct Bench {
         std::vector<std::vector<double>> latencies(candidates);
         std::atomic<bool> stop{false};
         const auto before = answers.load();
+        const auto unansweredBefore = unanswered.load();
+        const auto busyBefore = busy.load();
         const auto start = Clock::now();
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < candidates; ++i)
@@ -127,9 +142,11 @@ struct Bench {
         std::vector<double> all;
         for (const auto& l : latencies)
             all.insert(all.end(), l.begin(), l.end());
-        std::printf("candidates %3zu: %8.0f answers/s  p50 %6.2f ms  p99 %6.2f ms  (%zu answers)\n",
+        std::printf("candidates %3zu: %8.0f answers/s  p50 %6.2f ms  p99 %6.2f ms  (%zu answers)  "
+                    "no reply %lld (target 0), 503 busy %lld\n",
                     candidates, double(answers - before) / elapsed, percentile(all, 0.50),
-                    percentile(all, 0.99), all.size());
+                    percentile(all, 0.99), all.size(), (long long)(unanswered - unansweredBefore),
+                    (long long)(busy - busyBefore));
     }
 
     // One thread per token, whole simulations, until `done` holds; counts answers into `counter` too.
@@ -177,7 +194,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     std::string pattern = (fs::temp_directory_path() / "velmora-exam-load-XXXXXX").string();
     const fs::path data = ::mkdtemp(pattern.data());
-    constexpr std::size_t maxCandidates = 64;
+    constexpr std::size_t maxCandidates = 256;
 
     std::vector<std::string> refresh;
     for (std::size_t i = 0; i <= maxCandidates; ++i) {
@@ -205,8 +222,10 @@ int main(int argc, char** argv) {
     tokens.pop_back();
 
     std::printf("== throughput (%d s each)\n", seconds);
-    for (std::size_t n : {1, 8, 64})
+    for (std::size_t n : {1, 8, 64, 256})
         bench.throughput(tokens, n, seconds);
+    // The later phases keep the 64 candidates their earlier figures were measured with.
+    tokens.resize(64);
 
     std::printf("== progress request as one user's answers grow\n");
     auto heavy = bench.client(heavyToken);

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 server=${1:-$root/build/h-server-rel/bin/velmora-server}
 seconds=${2:-10}
-connections=(2 8 32)
+connections=(2 8 32 64)
 
 [ -x "$server" ] || { echo "no velmora-server at $server (build Release first)" >&2; exit 1; }
 command -v wrk >/dev/null || { echo "wrk is not installed" >&2; exit 1; }
@@ -70,13 +70,15 @@ summary() { # wrk output -> "req/s p50 p99"
   awk '/Requests\/sec/ {rps=$2} /^ +50%/ {p50=$2} /^ +99%/ {p99=$2} END {printf "%10s %9s %9s", rps, p50, p99}'
 }
 
-printf '%-28s %5s %10s %9s %9s\n' "run" "conns" "req/s" "p50" "p99"
+printf '%-28s %5s %10s %9s %9s   %s\n' "run" "conns" "req/s" "p50" "p99" "target"
 for c in "${connections[@]}"; do
   threads=$(( c < 2 ? c : 2 ))
-  line=$(wrk -t"$threads" -c"$c" -d"${seconds}s" --latency -H "Authorization: Bearer $token" "$base/api/auth/me" | summary)
-  printf '%-28s %5s %s\n' "velmora GET /api/auth/me" "$c" "$line"
-  line=$(wrk -t"$threads" -c"$c" -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/me.json" | summary)
-  printf '%-28s %5s %s\n' "nginx static JSON (floor)" "$c" "$line"
+  velmora=$(wrk -t"$threads" -c"$c" -d"${seconds}s" --latency -H "Authorization: Bearer $token" "$base/api/auth/me" | summary)
+  floor=$(wrk -t"$threads" -c"$c" -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/me.json" | summary)
+  # Target at 64 connections: at least half of nginx's rate, p99 at most 10 ms.
+  share=$(echo "$velmora $floor" | awk '{ printf "%.0f", 100 * $1 / $4 }')
+  printf '%-28s %5s %s   %s%% of nginx (target >= 50%%), p99 target <= 10ms\n' "velmora GET /api/auth/me" "$c" "$velmora" "$share"
+  printf '%-28s %5s %s\n' "nginx static JSON (floor)" "$c" "$floor"
 done
 for c in "${connections[@]}"; do
   threads=$(( c < 2 ? c : 2 ))
