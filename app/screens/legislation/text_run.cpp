@@ -122,11 +122,16 @@ void TextRun::wrapAt(int width) const {
 }
 
 void TextRun::changeEvent(QEvent* event) {
+    // Every block sets its own font, so the widget's font (changed by each polish and each move to
+    // a new parent) is left out of the document: taken as its default font, it would lay the whole
+    // run out again each time.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        QAbstractScrollArea::changeEvent(event);
+        return;
+    }
     QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        heights_.clear();
     // The stylesheet set in the constructor already sends a change, before there is any text.
-    else if ((event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) && dark_)
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) && dark_)
         applyColours();
 }
 

@@ -240,6 +240,21 @@ private Q_SLOTS:
         QCOMPARE(shown.run->font().pointSizeF(), shown.page.font().pointSizeF());
     }
 
+    // The widget's font changes with every polish and every new parent; the run's text keeps
+    // its own fonts, and its document is not laid out again for them.
+    void widgetFontLeavesTheDocumentAlone() {
+        ShownRun shown(QStringLiteral(R"j([{"x": "%1"}])j").arg(kLongText), QSize(400, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.page));
+        const QFont documentFont = shown.run->document()->defaultFont();
+        const int height = shown.run->height();
+        QFont font = shown.run->font();
+        font.setPixelSize(40);
+        shown.run->setFont(font);
+        QCOMPARE(shown.run->document()->defaultFont(), documentFont);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.run->height(), height);
+    }
+
     // A double click on a word selects it, as in any selectable text.
     void doubleClickSelectsAWord() {
         ShownRun shown(QStringLiteral(R"j([{"t": "h2", "x": "Titlu"}, {"x": "%1"}])j").arg(kLongText),
