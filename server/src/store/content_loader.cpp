@@ -1,6 +1,7 @@
 #include "store/content_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -26,11 +27,22 @@ json readFile(const fs::path& file) {
     }
 }
 
+// A whole number; a fraction or a number past the 64-bit range (1e30) is refused, not cut to fit.
+std::int64_t wholeNumber(const json& value, const char* key) {
+    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
+        throw std::runtime_error(std::string(key) + " must be a whole number");
+    return value.get<std::int64_t>();
+}
+
+std::int64_t intAt(const json& j, const char* key) {
+    return wholeNumber(j.at(key), key);
+}
+
 std::optional<std::int64_t> optInt(const json& j, const char* key) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return std::nullopt;
-    return it->get<std::int64_t>();
+    return wholeNumber(*it, key);
 }
 
 std::optional<std::string> optText(const json& j, const char* key) {
@@ -68,14 +80,14 @@ void loadChapters(Connection& c, const json& domains, const json& chapters) {
     int position = 0;
     for (const auto& d : domains)
         c.prepare("INSERT INTO domains (id, name, position) VALUES (?, ?, ?)")
-            .with(d.at("id").get<std::int64_t>(), d.at("name").get<std::string>(), ++position)
+            .with(intAt(d, "id"), d.at("name").get<std::string>(), ++position)
             .run();
     position = 0;
     for (const auto& ch : chapters) {
         const auto name = ch.at("name").get<std::string>();
         // "De clasificat" collects unsorted questions and always stays last.
         const int at = name == lastChapter ? 1'000'000 : ++position;
-        const auto id = ch.at("id").get<std::int64_t>();
+        const auto id = intAt(ch, "id");
         c.prepare(
              "INSERT INTO chapters (id, code, name, slug, domain_id, position) VALUES (?, ?, ?, ?, ?, ?)")
             .with(id, optText(ch, "slug"), name, optText(ch, "slug"), optInt(ch, "domainId"), at)
@@ -88,7 +100,7 @@ void loadChapters(Connection& c, const json& domains, const json& chapters) {
 }
 
 void loadQuestion(Connection& c, const json& q, const std::map<std::string, std::int64_t>& tags) {
-    const auto id = q.at("id").get<std::int64_t>();
+    const auto id = intAt(q, "id");
     const auto& options = q.at("options");
     const auto image = optText(q, "image");
     if (image && (image->rfind("/img/", 0) != 0 || image->find("..") != std::string::npos))
@@ -96,7 +108,7 @@ void loadQuestion(Connection& c, const json& q, const std::map<std::string, std:
     c.prepare(
          "INSERT INTO questions (id, slug, chapter_id, text, option_a, option_b, option_c, correct_answers, "
          "explanation, legal_reference, image) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .with(id, optText(q, "slug"), q.at("chapterId").get<std::int64_t>(), q.at("text").get<std::string>(),
+        .with(id, optText(q, "slug"), intAt(q, "chapterId"), q.at("text").get<std::string>(),
               options.at("A").get<std::string>(), options.at("B").get<std::string>(),
               options.at("C").get<std::string>(), answersOf(q), optText(q, "explanation"),
               optText(q, "legalReference"), image)
