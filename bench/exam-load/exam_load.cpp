@@ -115,6 +115,8 @@ struct Bench {
         c->set_bearer_token_auth(token);
         c->set_read_timeout(30);
         c->set_keep_alive(true);
+        // Headers and body leave as two writes; with Nagle the body waits for the delayed ACK (~40 ms).
+        c->set_tcp_nodelay(true);
         return c;
     }
 
@@ -192,6 +194,8 @@ std::uintmax_t sizeOf(const fs::path& file) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    // "throughput" stops after the first section, for quick runs while tuning.
+    const bool throughputOnly = argc > 2 && std::string(argv[2]) == "throughput";
     std::string pattern = (fs::temp_directory_path() / "velmora-exam-load-XXXXXX").string();
     const fs::path data = ::mkdtemp(pattern.data());
     constexpr std::size_t maxCandidates = 256;
@@ -226,6 +230,11 @@ int main(int argc, char** argv) {
         bench.throughput(tokens, n, seconds);
     // The later phases keep the 64 candidates their earlier figures were measured with.
     tokens.resize(64);
+    if (throughputOnly) {
+        server.kill(SIGTERM);
+        fs::remove_all(data);
+        return 0;
+    }
 
     std::printf("== progress request as one user's answers grow\n");
     auto heavy = bench.client(heavyToken);
