@@ -77,7 +77,10 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
     auto* content = new ContentPage(this, 1000, {16, 16, 16, 16}, false);
     layout->addWidget(content, 1);
 
-    auto* searchRow = new QHBoxLayout;
+    // Each row is a widget of the page, so the rows keep their order above its closing stretch.
+    auto* searchBox = new QWidget(content);
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(0, 0, 0, 0);
     search_ = new QLineEdit(content);
     search_->setObjectName(QStringLiteral("search"));
     search_->setPlaceholderText(QStringLiteral("Caută în text, slug sau id extern"));
@@ -86,11 +89,13 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
         iconButton(QStringLiteral("search"), QStringLiteral("Caută"), QStringLiteral("find"), content);
     searchRow->addWidget(search_, 1);
     searchRow->addWidget(find);
-    content->column()->addLayout(searchRow);
+    content->addWidget(searchBox);
     connect(find, &QToolButton::clicked, this, [this] { load(true); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { load(true); });
 
-    auto* filters = new QHBoxLayout;
+    auto* filterBox = new QWidget(content);
+    auto* filters = new QHBoxLayout(filterBox);
+    filters->setContentsMargins(0, 0, 0, 0);
     category_ = new QComboBox(content);
     category_->setObjectName(QStringLiteral("categoryFilter"));
     category_->addItem(QStringLiteral("Toate categoriile"));
@@ -113,15 +118,17 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
     filters->addWidget(reported_);
     connect(reported_, &QCheckBox::toggled, this, [this] { load(true); });
     filters->addStretch();
-    content->column()->addLayout(filters);
+    content->addWidget(filterBox);
 
     error_ = new ErrorText(QString(), content);
     error_->setObjectName(QStringLiteral("listError"));
     error_->hide();
     content->addWidget(error_);
-    cards_ = new QVBoxLayout;
+    auto* cardBox = new QWidget(content);
+    cards_ = new QVBoxLayout(cardBox);
+    cards_->setContentsMargins(0, 0, 0, 0);
     cards_->setSpacing(8);
-    content->column()->addLayout(cards_);
+    content->addWidget(cardBox);
     spinner_ = new Spinner(content);
     spinner_->hide();
     content->addWidget(spinner_, 0, Qt::AlignHCenter);

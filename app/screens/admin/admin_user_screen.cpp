@@ -93,7 +93,10 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
             on ? QStringLiteral("E administrator.") : QStringLiteral("Nu mai e administrator."));
     });
 
-    auto* buttons = new QHBoxLayout;
+    // A row of its own, so it stays above the sessions.
+    auto* buttonRow = new QWidget(content);
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
     auto* unlock = new QPushButton(QStringLiteral("Deblochează"));
     unlock->setObjectName(QStringLiteral("unlock"));
@@ -104,7 +107,7 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
     buttons->addWidget(unlock);
     buttons->addWidget(signOut);
     buttons->addStretch();
-    content->column()->addLayout(buttons);
+    content->addWidget(buttonRow);
     connect(unlock, &QPushButton::clicked, this, [this] {
         act(QStringLiteral("POST"), AdminRequests::unlockUser(id_), std::nullopt,
             QStringLiteral("Deblocat."));

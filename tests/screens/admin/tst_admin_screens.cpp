@@ -371,6 +371,15 @@ private Q_SLOTS:
         clickWords(c->top<AdminScreen>(), QStringLiteral("Întrebări"));
         QTRY_VERIFY(c->top<AdminQuestionsScreen>());
         QTRY_VERIFY_WITH_TIMEOUT(questionCard(c->top<AdminQuestionsScreen>(), id), kSlowMs);
+        // The page reads top to bottom: the search, the cards, then the way to more of them.
+        {
+            QWidget* list = c->top<AdminQuestionsScreen>();
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPushButton>(QStringLiteral("more")), kSlowMs);
+            const QList<QWidget*> cards = list->findChildren<QWidget*>(QStringLiteral("question"));
+            const auto top = [list](QWidget* w) { return w->mapTo(list, QPoint(0, 0)).y(); };
+            QVERIFY(top(c->shown<QLineEdit>(QStringLiteral("search"))) < top(cards.first()));
+            QVERIFY(top(cards.last()) < top(c->shown<QPushButton>(QStringLiteral("more"))));
+        }
         clickWidget(questionCard(c->top<AdminQuestionsScreen>(), id));
         QTRY_VERIFY(c->top<AdminQuestionEditScreen>());
         QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPlainTextEdit>(QStringLiteral("optionA")), kSlowMs);
@@ -467,6 +476,11 @@ private Q_SLOTS:
             QTRY_VERIFY(c->top<AdminUserScreen>());
             QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")), kSlowMs);
             QCOMPARE(c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked(), !admin);
+            // The actions come before the sessions and the log.
+            QVERIFY(c->shown<QPushButton>(QStringLiteral("unlock"))
+                        ->mapTo(c->top<AdminUserScreen>(), QPoint())
+                        .y() <
+                    wordsPosition(c->top<AdminUserScreen>(), QStringLiteral("Sesiuni active")).y());
             c->click(c->shown<QCheckBox>(QStringLiteral("adminRole")));
             QTRY_COMPARE_WITH_TIMEOUT(c->notice(),
                                       admin ? QStringLiteral("E administrator.")
