@@ -41,9 +41,13 @@ struct Answer {
 // Waits for `done` up to `bound` (a generous limit, not a timing target).
 template <typename Done> bool within(std::chrono::seconds bound, Done done) {
     const auto until = std::chrono::steady_clock::now() + bound;
-    while (!done() && std::chrono::steady_clock::now() < until)
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
         std::this_thread::sleep_for(10ms);
-    return done();
+    }
 }
 
 } // namespace
