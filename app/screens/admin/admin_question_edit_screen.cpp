@@ -160,8 +160,13 @@ QPlainTextEdit* AdminQuestionEditScreen::editor(const QString& name, const QStri
                                                 QWidget* parent) {
     auto* edit = new QPlainTextEdit(text, parent);
     edit->setObjectName(name);
+    // The text wraps, so a horizontal scroll bar would only take a line's room.
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The style sheet's font, border and padding decide the height, so measure once they apply.
+    edit->ensurePolished();
     const int line = edit->fontMetrics().lineSpacing();
-    const int frame = 2 * edit->frameWidth() + 2 * int(edit->document()->documentMargin());
+    const QMargins chrome = edit->contentsMargins();
+    const int frame = chrome.top() + chrome.bottom() + 2 * int(edit->document()->documentMargin());
     const auto fit = [edit, line, frame, lines, most] {
         const int wanted = int(edit->document()->size().height());
         edit->setFixedHeight(std::clamp(wanted, lines, most) * line + frame);

@@ -384,6 +384,13 @@ private Q_SLOTS:
         QTRY_VERIFY(c->top<AdminQuestionEditScreen>());
         QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPlainTextEdit>(QStringLiteral("optionA")), kSlowMs);
         auto* option = c->shown<QPlainTextEdit>(QStringLiteral("optionA"));
+        // Every field shows at least one whole line of its text inside the padding.
+        for (const QString& name :
+             {QStringLiteral("text"), QStringLiteral("optionA"), QStringLiteral("optionC")}) {
+            QVERIFY2(c->shown<QPlainTextEdit>(name)->viewport()->height() >=
+                         option->fontMetrics().lineSpacing(),
+                     qPrintable(name));
+        }
         clickWidget(option);
         QTest::keyClick(option, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(option, QStringLiteral(" (revizuit)"));
