@@ -1,5 +1,6 @@
 #include "auth/base32.h"
 #include "auth/totp.h"
+#include "auth/two_factor_service.h"
 #include "test_server.h"
 
 #include <atomic>
@@ -358,6 +359,45 @@ TEST(TwoFactor, WrongCodesAcrossChallengesLockTheSecondStepForAQuarterHour) {
     t.clock().advance(15 * 60 + 1);
     const auto done = secondStep(t, t.login(a.email), "totp", currentCode(t, a));
     EXPECT_TRUE(done.contains("accessToken")) << done;
+}
+
+TEST(TwoFactor, AnAdministratorsUnlockLiftsTheSecondStepLock) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    const auto admin = signedIn(t, "dan@example.test");
+    const auto idOf = [&](const Account& who) {
+        return t.get("/api/auth/me", who.token).body["id"].get<std::int64_t>();
+    };
+    t.server().context().db.write([&](Connection& c) {
+        c.prepare("UPDATE users SET role = 'ADMIN' WHERE email = ?").with(admin.email).run();
+    });
+    t.server().accounts().enableTotpWithSecret(idOf(admin), "0123456789abcdef0123");
+    const auto lockedOut = [&] {
+        return t.post("/api/auth/login/2fa", {{"challengeToken", t.login(a.email)["challengeToken"]},
+                                              {"method", "totp"},
+                                              {"code", currentCode(t, a)}})
+                   .status == 423;
+    };
+    const auto lockSecondStep = [&] {
+        for (int i = 0; i < TwoFactorService::maxFailures; ++i)
+            secondStep(t, t.login(a.email), "totp", "000000");
+    };
+
+    lockSecondStep();
+    ASSERT_TRUE(lockedOut());
+    const auto unlock =
+        t.post("/api/admin/users/" + std::to_string(idOf(a)) + "/unlock", json::object(), admin.token);
+    ASSERT_EQ(unlock.status, 200) << unlock.raw;
+    EXPECT_FALSE(lockedOut());
+
+    // The count starts again from the unlock: one more wrong code must not lock at once.
+    t.clock().advance(30);
+    secondStep(t, t.login(a.email), "totp", "000000");
+    EXPECT_FALSE(lockedOut());
+    t.clock().advance(30);
+    lockSecondStep();
+    EXPECT_TRUE(lockedOut());
 }
 
 TEST(TwoFactor, ReplacingTheAuthenticatorNeedsPasswordAndACode) {

@@ -11,6 +11,7 @@ QString eventTitle(const QString& type) {
         {QStringLiteral("login_failed"), QStringLiteral("Parolă greșită")},
         {QStringLiteral("login_2fa_failed"), QStringLiteral("Cod greșit la al doilea pas")},
         {QStringLiteral("account_locked"), QStringLiteral("Cont blocat temporar")},
+        {QStringLiteral("account_unlocked"), QStringLiteral("Cont deblocat de un administrator")},
         {QStringLiteral("register"), QStringLiteral("Cont creat")},
         {QStringLiteral("email_verified"), QStringLiteral("Email confirmat")},
         {QStringLiteral("password_changed"), QStringLiteral("Parolă schimbată")},

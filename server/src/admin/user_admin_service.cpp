@@ -102,6 +102,8 @@ void UserAdminService::unlock(std::int64_t adminId, std::int64_t userId) {
     const auto email = db_.write([&](Connection& c) {
         const auto user = existingUser(c, userId);
         UserStore::clearFailedLogins(c, userId);
+        // The second step's lock is read from the security log, so the unlock is recorded there too.
+        SecurityLog::record(c, userId, "account_unlocked", clock_.now(), "");
         AuditLog::record(c, adminId, "admin_user_unlock", std::to_string(userId), user.email, clock_.now());
         return user.email;
     });

@@ -90,16 +90,21 @@ bool TwoFactorService::trustedDevice(Connection& c, std::int64_t userId, const s
 
 bool TwoFactorService::locked(Connection& c, std::int64_t userId) {
     const auto lockedAt = SecurityLog::lastAt(c, userId, "2fa_locked");
-    return lockedAt && *lockedAt + lockSeconds > clock_.now();
+    return lockedAt && *lockedAt + lockSeconds > clock_.now() &&
+           SecurityLog::lastAt(c, userId, "account_unlocked").value_or(0) < *lockedAt;
+}
+
+std::int64_t TwoFactorService::lastFreshStart(Connection& c, std::int64_t userId) {
+    return std::max(SecurityLog::lastAt(c, userId, "2fa_locked").value_or(0),
+                    SecurityLog::lastAt(c, userId, "account_unlocked").value_or(0));
 }
 
 void TwoFactorService::recordFailure(Connection& c, const UserRecord& user, std::string_view type,
                                      const std::string& ip, const std::string& details) {
     const auto now = clock_.now();
     SecurityLog::record(c, user.id, type, now, ip, details);
-    // Only failures after the last lock count, so an expired lock starts a clean count.
-    const auto since =
-        std::max(now - failureWindow, SecurityLog::lastAt(c, user.id, "2fa_locked").value_or(0));
+    // Only failures after the last lock or unlock count, so either starts a clean count.
+    const auto since = std::max(now - failureWindow, lastFreshStart(c, user.id));
     const auto failures = SecurityLog::countSince(c, user.id, "login_2fa_failed", since) +
                           SecurityLog::countSince(c, user.id, "2fa_code_failed", since);
     if (failures < maxFailures)

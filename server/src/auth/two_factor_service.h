@@ -54,7 +54,9 @@ public:
 private:
     enum class CodeKind { Totp, Email, Backup };
 
+    // An administrator's unlock lifts the lock before it runs out.
     bool locked(Connection& c, std::int64_t userId);
+    std::int64_t lastFreshStart(Connection& c, std::int64_t userId);
     // Logs a wrong code and locks the second step once there are too many.
     void recordFailure(Connection& c, const UserRecord& user, std::string_view type, const std::string& ip,
                        const std::string& details);
