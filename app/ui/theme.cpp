@@ -173,9 +173,14 @@ void Theme::loadFonts() {
         // The resources live in a static library, whose initialiser the linker may drop.
         Q_INIT_RESOURCE(assets);
         // Stored uncompressed, so the font database reads them in place instead of copying each file.
-        QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
-        while (it.hasNext())
-            QFontDatabase::addApplicationFontFromData(QResource(it.next()).uncompressedData());
+        // No name filter: a wildcard filter compiles a regular expression, and with it the code of
+        // PCRE and its JIT, which nothing else needs at start.
+        QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QLatin1String(".ttf")))
+                QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData());
+        }
         return true;
     }();
     Q_UNUSED(loaded);
