@@ -1,9 +1,9 @@
 #include "components/common/ask_text_dialog.h"
 
-#include <QHBoxLayout>
+#include "components/common/dialog_layout.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 AskTextDialog::AskTextDialog(QWidget* parent, const QString& title, const QString& label, const QString& hint,
@@ -13,15 +13,7 @@ AskTextDialog::AskTextDialog(QWidget* parent, const QString& title, const QStrin
     setObjectName(QStringLiteral("askTextDialog"));
     setWindowTitle(title);
     box()->setMinimumWidth(400);
-    auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(8);
-
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(box(), title, 8).layout;
     layout->addSpacing(8);
     if (!hint.isEmpty()) {
         auto* hintLabel = new QLabel(hint, this);
@@ -43,23 +35,10 @@ AskTextDialog::AskTextDialog(QWidget* parent, const QString& title, const QStrin
     layout->addWidget(field_);
     layout->addSpacing(16);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Renunță"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
     // Enter in the field presses OK.
-    ok->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    addDialogButtons(
+        this, layout,
+        {.primaryText = QStringLiteral("OK"), .primaryName = QStringLiteral("ok"), .enterPresses = true});
     field_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,8 +1,9 @@
 #include "components/common/confirm_dialog.h"
 
+#include "components/common/dialog_layout.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -13,15 +14,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     setWindowTitle(title);
     box()->setMinimumWidth(380);
     box()->setMaximumWidth(560);
-    auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(16);
-
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(box(), title, 16).layout;
 
     // A long body scrolls inside the dialog.
     auto* body = new QLabel(text);
@@ -37,20 +30,8 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     scroll->setMaximumHeight(420);
     layout->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(cancelLabel, this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    auto* confirm = new QPushButton(confirmLabel, this);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    confirm->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+    addDialogButtons(
+        this, layout,
+        {.primaryText = confirmLabel, .primaryName = QStringLiteral("confirm"), .rejectText = cancelLabel})
+        ->setSpacing(8);
 }

@@ -1,23 +1,16 @@
 #include "components/test_layout/keys_dialog.h"
 
+#include "components/common/dialog_layout.h"
+
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 KeysDialog::KeysDialog(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("tasteDialog"));
     setWindowTitle(QStringLiteral("Taste"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(16);
-
-    auto* heading = new QLabel(windowTitle(), this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(this, windowTitle(), 16).layout;
 
     const QList<std::pair<QString, QString>> keys = {
         {QStringLiteral("A, B, C, D"), QStringLiteral("alegi varianta sau renunți la ea")},
@@ -44,14 +37,7 @@ KeysDialog::KeysDialog(QWidget* parent)
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Închide"), this);
-    close->setObjectName(QStringLiteral("inchide"));
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButtons(this, layout,
+                     {.rejectText = QStringLiteral("Închide"), .rejectName = QStringLiteral("inchide")});
     setMinimumWidth(420);
 }

@@ -1,10 +1,8 @@
 #include "components/test_layout/questions_dialog.h"
 
+#include "components/common/dialog_layout.h"
 #include "components/test_layout/grila_numere.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -13,14 +11,7 @@ QuestionsDialog::QuestionsDialog(QWidget* parent, int count, int index,
     : QDialog(parent) {
     setObjectName(QStringLiteral("intrebarileDialog"));
     setWindowTitle(QStringLiteral("Întrebările"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(16);
-
-    auto* heading = new QLabel(windowTitle(), this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(this, windowTitle(), 16).layout;
 
     grid_ = new GrilaNumere(
         count, index,
@@ -38,13 +29,6 @@ QuestionsDialog::QuestionsDialog(QWidget* parent, int count, int index,
     scroll->setMaximumHeight(420);
     layout->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Închide"), this);
-    close->setObjectName(QStringLiteral("inchide"));
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButtons(this, layout,
+                     {.rejectText = QStringLiteral("Închide"), .rejectName = QStringLiteral("inchide")});
 }

@@ -1,6 +1,7 @@
 #include "screens/admin/chapter_choice_dialog.h"
 
 #include "api/chapter.h"
+#include "components/common/dialog_layout.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -22,14 +23,7 @@ ChapterChoiceDialog::ChapterChoiceDialog(QWidget* parent, const QString& title,
     setObjectName(QStringLiteral("chapterChoiceDialog"));
     setWindowTitle(title);
     box()->setMinimumWidth(400);
-    auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(8);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
+    const auto [layout, heading] = addDialogFrame(box(), title, 8);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

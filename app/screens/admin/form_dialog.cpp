@@ -1,14 +1,14 @@
 #include "screens/admin/form_dialog.h"
 
+#include "components/common/dialog_layout.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDoubleValidator>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -41,15 +41,7 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>
     , fields_(fields) {
     setObjectName(QStringLiteral("formDialog"));
     setWindowTitle(title);
-    auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(8);
-
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(box(), title, 8).layout;
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -93,23 +85,9 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>
     layout->addWidget(scroll, 1);
     layout->addSpacing(16);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Renunță"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    auto* save = new QPushButton(QStringLiteral("Salvează"), this);
-    save->setObjectName(QStringLiteral("save"));
     // Enter in a field must not save.
-    save->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    addDialogButtons(this, layout,
+                     {.primaryText = QStringLiteral("Salvează"), .primaryName = QStringLiteral("save")});
     if (!editors_.isEmpty())
         editors_.first()->setFocus(Qt::OtherFocusReason);
 }

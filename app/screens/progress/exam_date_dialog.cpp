@@ -1,24 +1,17 @@
 #include "screens/progress/exam_date_dialog.h"
 
+#include "components/common/dialog_layout.h"
+
 #include <QCalendarWidget>
 #include <QCoro/QCoroSignal>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 ExamDateDialog::ExamDateDialog(QWidget* window, std::optional<QDate> examDate, QDate today)
     : DimmedDialog(window) {
     setObjectName(QStringLiteral("examDateDialog"));
     setWindowTitle(QStringLiteral("Data examenului"));
-    auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(16);
-    auto* heading = new QLabel(QStringLiteral("Data examenului"), this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(box(), windowTitle(), 16).layout;
 
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("examCalendar"));
@@ -28,20 +21,8 @@ ExamDateDialog::ExamDateDialog(QWidget* window, std::optional<QDate> examDate, Q
     calendar_->setSelectedDate(initialDay(examDate, today));
     layout->addWidget(calendar_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Renunță"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("Alege"), this);
-    ok->setObjectName(QStringLiteral("confirm"));
-    ok->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    addDialogButtons(this, layout,
+                     {.primaryText = QStringLiteral("Alege"), .primaryName = QStringLiteral("confirm")});
     // Enter or a double click on a day chooses it.
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
     calendar_->setFocus();
