@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <httplib.h>
@@ -192,24 +193,37 @@ std::uintmax_t sizeOf(const fs::path& file) {
 
 } // namespace
 
+// VELMORA_SERVER names another program to start instead, e.g. a script that runs the service under a
+// profiler.
+std::string serverProgram() {
+    const char* other = std::getenv("VELMORA_SERVER");
+    return other && *other ? other : VELMORA_SERVER_PROGRAM;
+}
+
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    // "throughput" stops after the first section, for quick runs while tuning.
+    // "throughput" stops after the first section, for quick runs while tuning; the numbers after it
+    // choose the concurrencies (and so how many accounts are made, which takes most of a short run).
     const bool throughputOnly = argc > 2 && std::string(argv[2]) == "throughput";
+    std::vector<std::size_t> concurrencies;
+    for (int i = 3; throughputOnly && i < argc; ++i)
+        concurrencies.push_back(std::size_t(std::atoi(argv[i])));
+    if (concurrencies.empty())
+        concurrencies = {1, 8, 64, 256};
     std::string pattern = (fs::temp_directory_path() / "velmora-exam-load-XXXXXX").string();
     const fs::path data = ::mkdtemp(pattern.data());
-    constexpr std::size_t maxCandidates = 256;
+    const std::size_t maxCandidates =
+        std::max<std::size_t>(64, *std::max_element(concurrencies.begin(), concurrencies.end()));
 
     std::vector<std::string> refresh;
     for (std::size_t i = 0; i <= maxCandidates; ++i) {
-        ChildProcess cli(VELMORA_SERVER_PROGRAM,
-                         {"--data", data.string(), "create-passwordless-user",
-                          "candidat" + std::to_string(i) + "@example.test", "Candidat"});
+        ChildProcess cli(serverProgram(), {"--data", data.string(), "create-passwordless-user",
+                                           "candidat" + std::to_string(i) + "@example.test", "Candidat"});
         refresh.push_back(firstLine(cli));
         cli.wait();
     }
     // The server goes on; its output is not read after this line.
-    ChildProcess server(VELMORA_SERVER_PROGRAM, {"--data", data.string(), "--listen", "127.0.0.1:0"});
+    ChildProcess server(serverProgram(), {"--data", data.string(), "--listen", "127.0.0.1:0"});
     const auto listening = firstLine(server);
     Bench bench;
     bench.port = std::stoi(listening.substr(listening.rfind(':') + 1));
@@ -226,7 +240,7 @@ int main(int argc, char** argv) {
     tokens.pop_back();
 
     std::printf("== throughput (%d s each)\n", seconds);
-    for (std::size_t n : {1, 8, 64, 256})
+    for (std::size_t n : concurrencies)
         bench.throughput(tokens, n, seconds);
     // The later phases keep the 64 candidates their earlier figures were measured with.
     tokens.resize(64);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
+#include <latch>
 #include <map>
 
 using namespace velmora;
 using namespace velmora::testing;
 using nlohmann::json;
+using namespace std::string_literals;
 
 namespace {
 
@@ -295,6 +297,73 @@ TEST_F(ExamTest, TwoDifferentAnswersAtTheSameMomentCountOnce) {
         EXPECT_EQ(after["correctCount"].get<int>() + after["wrongCount"].get<int>(), 1);
     }
     EXPECT_EQ(t.count("answers"), 10);
+}
+
+// Sends the answers (question, letters) to the exam at once, each on its own connection.
+std::vector<Reply> sendTogether(const std::string& url, const std::string& token, const json& exam,
+                                const std::vector<std::pair<std::int64_t, std::string>>& answers) {
+    const auto path = "/api/exams/" + std::to_string(exam["id"].get<std::int64_t>()) + "/answers";
+    std::latch ready(std::ptrdiff_t(answers.size()));
+    std::vector<std::future<Reply>> sent;
+    for (const auto& [question, letters] : answers)
+        sent.push_back(std::async(std::launch::async, [&, question, letters] {
+            httplib::Client client(url);
+            client.set_bearer_token_auth(token);
+            ready.arrive_and_wait();
+            const auto res = client.Post(path, json({{"questionId", question}, {"selected", letters}}).dump(),
+                                         "application/json");
+            return res ? Reply{res->status, json::parse(res->body, nullptr, false), res->body} : Reply{-1};
+        }));
+    std::vector<Reply> replies;
+    for (auto& f : sent)
+        replies.push_back(f.get());
+    return replies;
+}
+
+TEST_F(ExamTest, TheSameAnswerSentAtOnceIsStoredOnceAndRepliedAlike) {
+    for (int round = 0; round < 10; ++round) {
+        const auto exam = startOk("exercitiu");
+        const auto replies =
+            sendTogether(t.server().url(), token, exam, std::vector(6, std::pair{101L, "B"s}));
+        for (const auto& reply : replies) {
+            EXPECT_EQ(reply.status, 200) << reply.raw;
+            EXPECT_EQ(reply.body, replies[0].body);
+        }
+        EXPECT_EQ(replies[0].body["wrongCount"], 1);
+        EXPECT_EQ(get(exam).body["answeredCount"], 1);
+    }
+    EXPECT_EQ(t.count("answers"), 10);
+}
+
+TEST_F(ExamTest, EveryQuestionAnsweredAtOnceEndsTheExamOnce) {
+    for (int round = 0; round < 10; ++round) {
+        const auto exam = startOk("simulare");
+        const auto replies =
+            sendTogether(t.server().url(), token, exam, {{101, "A"}, {102, "BC"}, {103, "C"}});
+        // Judged one after another: each reply counts the answers up to its own, and only the last ends it.
+        std::vector<std::int64_t> counted;
+        int finished = 0;
+        for (const auto& reply : replies) {
+            ASSERT_EQ(reply.status, 200) << reply.raw;
+            counted.push_back(reply.body["correctCount"].get<std::int64_t>() +
+                              reply.body["wrongCount"].get<std::int64_t>());
+            finished += reply.body["finished"].get<bool>();
+        }
+        std::sort(counted.begin(), counted.end());
+        EXPECT_EQ(counted, (std::vector<std::int64_t>{1, 2, 3}));
+        EXPECT_EQ(finished, 1);
+        const auto done = get(exam).body;
+        EXPECT_EQ(done["correctCount"], 2);
+        EXPECT_EQ(done["wrongCount"], 1);
+        EXPECT_EQ(done["passed"], true);
+    }
+    // The running totals count each simulation once.
+    const auto finished = t.server().context().db.read([](Connection& c) {
+        auto& s = c.prepare("SELECT finished, questions, correct FROM simulation_totals");
+        s.step();
+        return std::vector<std::int64_t>{s.integer(0), s.integer(1), s.integer(2)};
+    });
+    EXPECT_EQ(finished, (std::vector<std::int64_t>{10, 30, 20}));
 }
 
 TEST_F(ExamTest, AcceptedAnswersSurviveARestart) {

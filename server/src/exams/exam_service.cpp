@@ -68,11 +68,80 @@ void settle(Connection& c, ExamRecord& e, std::int64_t now) {
         close(c, e, *e.deadlineAt, "time");
 }
 
+ApiError notInExam() {
+    return ApiError(404, "question_not_in_exam", "Întrebarea nu face parte din acest test.");
+}
+
 std::int64_t examQuestion(Connection& c, std::int64_t examId, const json& body) {
     const auto questionId = QuestionJson::integer(body, "questionId");
     if (!ExamStore::contains(c, examId, questionId))
-        throw ApiError(404, "question_not_in_exam", "Întrebarea nu face parte din acest test.");
+        throw notInExam();
     return questionId;
+}
+
+// An answer to an exam question checked against the exam as it was read; `reply` is set for a re-send
+// of an answer already stored.
+struct JudgedAnswer {
+    ExamRecord exam;
+    std::int64_t questionId = 0;
+    std::string selected;
+    bool correct = false;
+    json solution;
+    std::optional<json> reply;
+};
+
+JudgedAnswer judgeAnswer(Connection& c, std::int64_t userId, std::int64_t examId, const json& body,
+                         std::int64_t now) {
+    JudgedAnswer a;
+    a.exam = loadExam(c, userId, examId);
+    a.questionId = QuestionJson::integer(body, "questionId");
+    const auto given = ExamStore::given(c, examId, a.questionId);
+    if (!given)
+        throw notInExam();
+    a.selected = QuestionJson::letters(body);
+    if (given->selected) {
+        // A re-sent request whose reply was lost gets the first verdict again.
+        if (*given->selected == a.selected && given->reply) {
+            a.reply = json::parse(*given->reply);
+            return a;
+        }
+        throw ApiError(409, "already_answered", "Ai răspuns deja la această întrebare.");
+    }
+    // Past the deadline the exam ends at it, once next read or written (settle).
+    if (a.exam.finishedAt ? a.exam.finishReason == "time" : a.exam.deadlineAt && now > *a.exam.deadlineAt)
+        throw ApiError(409, "time_up", "Timpul pentru acest test a expirat.");
+    if (a.exam.finishedAt)
+        throw ApiError(409, "exam_finished", "Testul s-a terminat; nu mai poți trimite răspunsuri.");
+    a.solution = QuestionJson::solution(c, a.questionId);
+    a.correct = a.solution["correctAnswers"] == a.selected;
+    return a;
+}
+
+// The answer is stored and `n` counts it: its progress, the exam's end and the reply.
+json concludeAnswer(Connection& c, std::int64_t userId, JudgedAnswer& a, const ExamCounts& n,
+                    std::int64_t now) {
+    auto& exam = a.exam;
+    const bool learned =
+        QuestionProgress::record(c, userId, a.questionId, exam.category, "exam", a.correct, now);
+    if (n.answered == n.questions)
+        close(c, exam, now, "answered");
+    else if (exam.stopsEarly && rulesOf(exam).lost(n.questions, n.wrong()))
+        close(c, exam, now, "limit");
+
+    json result = {{"correct", a.correct},
+                   {"finished", exam.finishedAt.has_value()},
+                   {"learned", learned},
+                   {"correctCount", n.correct},
+                   {"wrongCount", n.wrong()}};
+    if (exam.reveals)
+        result.update(a.solution);
+    else
+        result.update(json{{"correctAnswers", nullptr},
+                           {"explanation", nullptr},
+                           {"legalReference", nullptr},
+                           {"video", nullptr}});
+    ExamStore::keepReply(c, exam.id, a.questionId, result.dump());
+    return result;
 }
 
 json recommendationsFor(const ExamRecord& e, const ExamCounts& n, const json& mistakes) {
@@ -190,52 +259,21 @@ json ExamService::get(std::int64_t userId, std::int64_t examId) {
 }
 
 json ExamService::answer(std::int64_t userId, std::int64_t examId, const json& body) {
+    const auto now = clock_.now();
+    // Judged on a read connection; the writer only stores the answer, unless another request answered the
+    // question or ended the exam since, which the conditional store tells.
+    auto judged = db_.read([&](Connection& c) { return judgeAnswer(c, userId, examId, body, now); });
+    if (judged.reply)
+        return *judged.reply;
     return db_.write([&](Connection& c) {
-        const auto now = clock_.now();
-        auto exam = loadExam(c, userId, examId);
-        const auto questionId = examQuestion(c, examId, body);
-        const auto selected = QuestionJson::letters(body);
-
-        const auto given = ExamStore::given(c, examId, questionId);
-        if (given.selected) {
-            // A re-sent request whose reply was lost gets the first verdict again.
-            if (*given.selected == selected && given.reply)
-                return json::parse(*given.reply);
-            throw ApiError(409, "already_answered", "Ai răspuns deja la această întrebare.");
+        auto n = ExamStore::recordAnswer(c, examId, judged.questionId, judged.selected, judged.correct, now);
+        if (!n) {
+            judged = judgeAnswer(c, userId, examId, body, now);
+            if (judged.reply)
+                return *judged.reply;
+            n = ExamStore::recordAnswer(c, examId, judged.questionId, judged.selected, judged.correct, now);
         }
-
-        settle(c, exam, now);
-        if (exam.finishedAt)
-            throw exam.finishReason == "time"
-                ? ApiError(409, "time_up", "Timpul pentru acest test a expirat.")
-                : ApiError(409, "exam_finished", "Testul s-a terminat; nu mai poți trimite răspunsuri.");
-
-        auto solution = QuestionJson::solution(c, questionId);
-        const bool correct = solution["correctAnswers"] == selected;
-        const bool learned =
-            QuestionProgress::record(c, userId, questionId, exam.category, "exam", correct, now);
-        ExamStore::recordAnswer(c, examId, questionId, selected, correct, now);
-
-        const auto n = ExamStore::counts(c, examId);
-        if (n.answered == n.questions)
-            close(c, exam, now, "answered");
-        else if (exam.stopsEarly && rulesOf(exam).lost(n.questions, n.wrong()))
-            close(c, exam, now, "limit");
-
-        json result = {{"correct", correct},
-                       {"finished", exam.finishedAt.has_value()},
-                       {"learned", learned},
-                       {"correctCount", n.correct},
-                       {"wrongCount", n.wrong()}};
-        if (exam.reveals)
-            result.update(solution);
-        else
-            result.update(json{{"correctAnswers", nullptr},
-                               {"explanation", nullptr},
-                               {"legalReference", nullptr},
-                               {"video", nullptr}});
-        ExamStore::keepReply(c, examId, questionId, result.dump());
-        return result;
+        return concludeAnswer(c, userId, judged, n.value(), now);
     });
 }
 

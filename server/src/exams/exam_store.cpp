@@ -5,11 +5,10 @@ namespace velmora {
 std::int64_t ExamStore::create(Connection& c, const NewExam& e,
                                const std::vector<std::int64_t>& questionIds) {
     c.prepare("INSERT INTO exams (user_id, category_code, mode, chapter_id, max_wrong, min_correct, "
-              "pass_rule, "
-              "stops_early, reveals_answers, started_at, deadline_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "?, ?)")
+              "pass_rule, stops_early, reveals_answers, started_at, deadline_at, question_count) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .with(e.userId, e.category, e.mode, e.chapterId, e.maxWrong, e.minCorrect, e.passRule, e.stopsEarly,
-              e.reveals, e.startedAt, e.deadlineAt)
+              e.reveals, e.startedAt, e.deadlineAt, std::int64_t(questionIds.size()))
         .run();
     const auto examId = c.lastInsertId();
     auto& add = c.prepare("INSERT INTO exam_questions (exam_id, position, question_id) VALUES (?, ?, ?)");
@@ -35,11 +34,11 @@ std::optional<ExamRecord> ExamStore::find(Connection& c, std::int64_t userId, st
 }
 
 ExamCounts ExamStore::counts(Connection& c, std::int64_t examId) {
-    auto& s = c.prepare("SELECT COUNT(*), COUNT(selected), COALESCE(SUM(correct), 0) FROM exam_questions "
-                        "WHERE exam_id = ?");
+    auto& s = c.prepare("SELECT question_count, answered_count, correct_count FROM exams WHERE id = ?");
     s.with(examId);
-    s.step();
-    ExamCounts n{s.integer(0), s.integer(1), s.integer(2)};
+    ExamCounts n;
+    if (s.step())
+        n = {s.integer(0), s.integer(1), s.integer(2)};
     s.reset();
     return n;
 }
@@ -78,21 +77,36 @@ std::vector<std::int64_t> ExamStore::wrongQuestions(Connection& c, std::int64_t 
     return wrong;
 }
 
-GivenAnswer ExamStore::given(Connection& c, std::int64_t examId, std::int64_t questionId) {
+std::optional<GivenAnswer> ExamStore::given(Connection& c, std::int64_t examId, std::int64_t questionId) {
     auto& s = c.prepare("SELECT selected, reply FROM exam_questions WHERE exam_id = ? AND question_id = ?");
     s.with(examId, questionId);
-    s.step();
-    GivenAnswer given{s.optText(0), s.optText(1)};
+    std::optional<GivenAnswer> given;
+    if (s.step())
+        given = GivenAnswer{s.optText(0), s.optText(1)};
     s.reset();
     return given;
 }
 
-void ExamStore::recordAnswer(Connection& c, std::int64_t examId, std::int64_t questionId,
-                             const std::string& selected, bool correct, std::int64_t at) {
-    c.prepare("UPDATE exam_questions SET selected = ?, correct = ?, answered_at = ? "
-              "WHERE exam_id = ? AND question_id = ?")
-        .with(selected, correct, at, examId, questionId)
-        .run();
+std::optional<ExamCounts> ExamStore::recordAnswer(Connection& c, std::int64_t examId, std::int64_t questionId,
+                                                  const std::string& selected, bool correct,
+                                                  std::int64_t at) {
+    const int stored =
+        c.prepare(
+             "UPDATE exam_questions SET selected = ?3, correct = ?4, answered_at = ?5 "
+             "WHERE exam_id = ?1 AND question_id = ?2 AND selected IS NULL AND EXISTS (SELECT 1 FROM exams "
+             "WHERE id = ?1 AND finished_at IS NULL AND (deadline_at IS NULL OR ?5 <= deadline_at))")
+            .with(examId, questionId, selected, correct, at)
+            .run();
+    if (stored == 0)
+        return std::nullopt;
+    auto& s =
+        c.prepare("UPDATE exams SET answered_count = answered_count + 1, correct_count = correct_count + ?2 "
+                  "WHERE id = ?1 RETURNING question_count, answered_count, correct_count");
+    s.with(examId, correct);
+    s.step();
+    ExamCounts n{s.integer(0), s.integer(1), s.integer(2)};
+    s.reset();
+    return n;
 }
 
 void ExamStore::keepReply(Connection& c, std::int64_t examId, std::int64_t questionId,

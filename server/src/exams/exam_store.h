@@ -74,9 +74,12 @@ public:
     // In the order they are asked.
     static std::vector<ExamAnswer> answers(Connection& c, std::int64_t examId);
     static std::vector<std::int64_t> wrongQuestions(Connection& c, std::int64_t examId);
-    static GivenAnswer given(Connection& c, std::int64_t examId, std::int64_t questionId);
-    static void recordAnswer(Connection& c, std::int64_t examId, std::int64_t questionId,
-                             const std::string& selected, bool correct, std::int64_t at);
+    // None when the exam does not ask the question.
+    static std::optional<GivenAnswer> given(Connection& c, std::int64_t examId, std::int64_t questionId);
+    // Stores the answer unless the question is answered already or the exam is no longer open at `at`
+    // (finished, or past its deadline); answers the exam's counts after it, none when nothing was stored.
+    static std::optional<ExamCounts> recordAnswer(Connection& c, std::int64_t examId, std::int64_t questionId,
+                                                  const std::string& selected, bool correct, std::int64_t at);
     static void keepReply(Connection& c, std::int64_t examId, std::int64_t questionId,
                           const std::string& reply);
 

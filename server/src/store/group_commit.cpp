@@ -82,14 +82,16 @@ void GroupCommit::loop() {
 void GroupCommit::commit(const std::vector<Pending*>& batch) {
     std::vector<std::exception_ptr> errors(batch.size());
     std::exception_ptr lost; // the whole transaction failed: no job of the batch is kept
+    // The statements of every batch are kept prepared: parsing them each time cost as much as a small job.
+    const auto run = [this](std::string_view sql) { connection_.prepare(sql).run(); };
     try {
-        connection_.exec("BEGIN IMMEDIATE");
+        run("BEGIN IMMEDIATE");
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            connection_.exec("SAVEPOINT job");
+            run("SAVEPOINT job");
             try {
                 (*batch[i]->job)(connection_);
                 connection_.resetAll();
-                connection_.exec("RELEASE job");
+                run("RELEASE job");
             } catch (...) {
                 errors[i] = std::current_exception();
                 connection_.resetAll();
@@ -99,7 +101,8 @@ void GroupCommit::commit(const std::vector<Pending*>& batch) {
                 connection_.exec("RELEASE job");
             }
         }
-        connection_.exec("COMMIT");
+        run("COMMIT");
+        connection_.resetAll();
     } catch (...) {
         lost = std::current_exception();
         connection_.resetAll();

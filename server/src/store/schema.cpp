@@ -103,7 +103,7 @@ WHERE e.mode = 'simulare' AND e.finished_at IS NOT NULL GROUP BY 1, 2;
 )sql";
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<std::string, 9> migrations = {
+const std::array<std::string, 10> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -424,7 +424,8 @@ CREATE TABLE served_questions (
     reply TEXT,
     PRIMARY KEY (user_id, source, question_id)
 );
-)sql", std::string(progressTotals) + progressTotalsCount,
+)sql",
+    std::string(progressTotals) + progressTotalsCount,
     R"sql(
 CREATE TABLE admin_audit (
     id INTEGER PRIMARY KEY,
@@ -446,6 +447,14 @@ CREATE TABLE question_reports (
 );
 CREATE INDEX question_reports_open ON question_reports(question_id) WHERE closed_at IS NULL;
 CREATE INDEX question_reports_user ON question_reports(user_id, created_at);
+)sql",
+    // An exam's counts kept on its row, so that judging an answer does not count its questions again.
+    R"sql(
+ALTER TABLE exams ADD COLUMN question_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE exams ADD COLUMN answered_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE exams ADD COLUMN correct_count INTEGER NOT NULL DEFAULT 0;
+UPDATE exams SET (question_count, answered_count, correct_count) = (
+    SELECT COUNT(*), COUNT(selected), COALESCE(SUM(correct), 0) FROM exam_questions WHERE exam_id = exams.id);
 )sql",
 };
 
