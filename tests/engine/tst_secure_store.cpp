@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QUuid>
 #include <QtTest>
+#include <qt6keychain/keychain.h>
 
 // Against the real system keychain (run under tools/with-keyring).
 class TestSecureStore : public QObject {
@@ -64,6 +65,25 @@ private Q_SLOTS:
         QCOMPARE(finish(store.read(first)), std::nullopt);
         QCOMPARE(finish(store.read(second)), std::optional(QStringLiteral("two")));
         finish(store.remove(second));
+    }
+
+    // Reads look in the Secret Service directly; an entry stored as binary (base64 there) must
+    // still come back decoded, as QtKeychain reads it.
+    void binaryEntryReadsDecoded() {
+        const QString key = uniqueKey();
+        const QString text = QStringLiteral("Șofer „începător”");
+        QKeychain::WritePasswordJob job(QStringLiteral("velmora"));
+        job.setAutoDelete(false);
+        job.setKey(key);
+        job.setBinaryData(text.toUtf8());
+        QSignalSpy finished(&job, &QKeychain::Job::finished);
+        job.start();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(job.error(), QKeychain::NoError);
+
+        SecureStore store;
+        QCOMPARE(finish(store.read(key)), std::optional(text));
+        finish(store.remove(key));
     }
 
 private:

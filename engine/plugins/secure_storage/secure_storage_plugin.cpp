@@ -1,3 +1,4 @@
+#include "secret_service_read.h"
 #include "velmora_secure_storage_plugin.h"
 #include "velmora_services.h"
 
@@ -11,25 +12,12 @@ QString keychainService() {
     return QStringLiteral("velmora");
 }
 
-// Reports a finished job to the caller; queued, so that the callback never runs inside the
-// caller's own call, even when the keychain fails at once.
-void complete(const QKeychain::Job& job, std::optional<QByteArray> value,
-              VelmoraSecureStorageCallback callback, void* userData) {
+// Reports an outcome to the caller; queued, so that the callback never runs inside the caller's
+// own call, even when the keychain fails at once.
+void report(VelmoraSecureStorageStatus status, std::optional<QByteArray> value, const QByteArray& error,
+            VelmoraSecureStorageCallback callback, void* userData) {
     if (!callback)
         return;
-    VelmoraSecureStorageStatus status = VELMORA_SECURE_STORAGE_OK;
-    QByteArray error;
-    switch (job.error()) {
-    case QKeychain::NoError:
-        break;
-    case QKeychain::EntryNotFound:
-        status = VELMORA_SECURE_STORAGE_NOT_FOUND;
-        break;
-    default:
-        status = VELMORA_SECURE_STORAGE_ERROR;
-        error = job.errorString().toUtf8();
-        break;
-    }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [=] {
@@ -38,6 +26,21 @@ void complete(const QKeychain::Job& job, std::optional<QByteArray> value,
                      status == VELMORA_SECURE_STORAGE_ERROR ? error.constData() : nullptr);
         },
         Qt::QueuedConnection);
+}
+
+void complete(const QKeychain::Job& job, std::optional<QByteArray> value,
+              VelmoraSecureStorageCallback callback, void* userData) {
+    switch (job.error()) {
+    case QKeychain::NoError:
+        report(VELMORA_SECURE_STORAGE_OK, std::move(value), {}, callback, userData);
+        break;
+    case QKeychain::EntryNotFound:
+        report(VELMORA_SECURE_STORAGE_NOT_FOUND, std::nullopt, {}, callback, userData);
+        break;
+    default:
+        report(VELMORA_SECURE_STORAGE_ERROR, std::nullopt, job.errorString().toUtf8(), callback, userData);
+        break;
+    }
 }
 
 template <typename JobType, typename Prepare, typename Result>
@@ -51,10 +54,35 @@ void runJob(const char* key, VelmoraSecureStorageCallback callback, void* userDa
     job->start();
 }
 
-void readValue(const char* key, VelmoraSecureStorageCallback callback, void* userData) {
+void readWithKeychain(const char* key, VelmoraSecureStorageCallback callback, void* userData) {
     runJob<QKeychain::ReadPasswordJob>(
         key, callback, userData, [](QKeychain::ReadPasswordJob&) {},
         [](QKeychain::ReadPasswordJob& job) { return std::optional(job.textData().toUtf8()); });
+}
+
+// Reads go to the Secret Service first, so that the reads at start (theme, session) do not load
+// libsecret; writes and removals, and reads it cannot settle, go through QtKeychain.
+void readValue(const char* key, VelmoraSecureStorageCallback callback, void* userData) {
+    if (!SecretServiceRead::usable()) {
+        readWithKeychain(key, callback, userData);
+        return;
+    }
+    const QByteArray utf8Key(key ? key : "");
+    SecretServiceRead::start(keychainService(), QString::fromUtf8(utf8Key),
+                             [=](SecretServiceRead::Outcome outcome, const QByteArray& value) {
+                                 switch (outcome) {
+                                 case SecretServiceRead::Outcome::Found:
+                                     report(VELMORA_SECURE_STORAGE_OK, value, {}, callback, userData);
+                                     break;
+                                 case SecretServiceRead::Outcome::Absent:
+                                     report(VELMORA_SECURE_STORAGE_NOT_FOUND, std::nullopt, {}, callback,
+                                            userData);
+                                     break;
+                                 case SecretServiceRead::Outcome::Undecided:
+                                     readWithKeychain(utf8Key.constData(), callback, userData);
+                                     break;
+                                 }
+                             });
 }
 
 void writeValue(const char* key, const char* value, VelmoraSecureStorageCallback callback, void* userData) {
