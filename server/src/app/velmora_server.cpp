@@ -81,6 +81,12 @@ VelmoraServer::VelmoraServer(ServerOptions options)
     progressRoutes_ = std::make_unique<ProgressRoutes>(*sessions_, *progress_);
     legislationRoutes_ = std::make_unique<LegislationRoutes>(*sessions_, *legislationService_);
     pageRoutes_ = std::make_unique<PageRoutes>(*accounts_, options_.contentDir);
+    // A body sent to the API is JSON even where the route reads none: acting on a request whose
+    // body is broken (signing out everywhere, say) would hide the client's mistake.
+    router_.guard("/api/", [](const RouteRequest& req) {
+        if (req.http().body.find_first_not_of(" \t\r\n") != std::string::npos)
+            req.anyBody();
+    });
     catalogRoutes_->install(router_);
     authRoutes_->install(router_);
     examRoutes_->install(router_);
@@ -151,6 +157,9 @@ void VelmoraServer::configureHttp() {
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
+            // The library could not read the request, so where the next one would start is unknown:
+            // reading on would take the rest of this one (its body, say) for new requests.
+            res.set_header("Connection", "close");
             if (res.status == 413)
                 Router::sendError(res, 413, "payload_too_large", "Cererea este prea mare.");
             else if (res.status == 404)

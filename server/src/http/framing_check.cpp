@@ -67,7 +67,10 @@ bool FramingCheck::refuse(const httplib::Request& req, httplib::Response& res) {
     const bool chunked = req.has_header("Transfer-Encoding");
     if (sentHeaderLines(req.headers) > maxHeaderLines)
         Router::sendError(res, 431, "too_many_headers", "Cererea are prea multe antete.");
-    else if (chunked && lengths == 0)
+    // Without a length the library reads a POST, PUT or PATCH body until the client hangs up, so
+    // the request would only end at its deadline.
+    else if (lengths == 0 &&
+             (chunked || req.method == "POST" || req.method == "PUT" || req.method == "PATCH"))
         Router::sendError(res, 411, "length_required",
                           "Cererea trebuie să își declare lungimea (Content-Length).");
     else if (chunked || lengths > 1 || (lengths == 1 && !plainNumber(req.get_header_value("Content-Length"))))

@@ -28,6 +28,9 @@ ApiError invalidField(const char* key) {
 } // namespace
 
 nlohmann::json JsonBody::parseValue(const std::string& body) {
+    // The parser takes a NUL byte for the end of the text and would accept whatever follows it.
+    if (body.find('\0') != std::string::npos)
+        throw ApiError(400, "invalid_json", "Cererea nu conține un JSON valid.");
     try {
         return nlohmann::json::parse(body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
             if (depth > maxDepth)

@@ -95,6 +95,17 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res) const
     sendError(res, 404, "not_found", "Adresa cerută nu există.");
 }
 
+std::vector<std::pair<std::string, std::string>> Router::routes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Route& route : routes_) {
+        std::string pattern;
+        for (const std::string& segment : route.segments)
+            pattern += "/" + segment;
+        out.emplace_back(route.method, pattern);
+    }
+    return out;
+}
+
 void Router::sendJson(httplib::Response& res, const nlohmann::json& value, int status) {
     res.status = status;
     res.set_content(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),

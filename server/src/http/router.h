@@ -28,6 +28,8 @@ public:
     void guard(std::string prefix, Check check);
 
     void dispatch(const httplib::Request& req, httplib::Response& res) const;
+    // Method and pattern of every route, in the order they were added.
+    std::vector<std::pair<std::string, std::string>> routes() const;
 
     static void sendJson(httplib::Response& res, const nlohmann::json& value, int status = 200);
     static void sendError(httplib::Response& res, int status, const std::string& code,
