@@ -312,7 +312,8 @@ std::vector<Reply> sendTogether(const std::string& url, const std::string& token
             ready.arrive_and_wait();
             const auto res = client.Post(path, json({{"questionId", question}, {"selected", letters}}).dump(),
                                          "application/json");
-            return res ? Reply{res->status, json::parse(res->body, nullptr, false), res->body} : Reply{-1};
+            return res ? Reply{res->status, json::parse(res->body, nullptr, false), res->body}
+                       : Reply{-1, {}, {}};
         }));
     std::vector<Reply> replies;
     for (auto& f : sent)
@@ -430,6 +431,23 @@ TEST_F(ExamTest, LateAnswersCountForProgressButNotForTheExam) {
     // The late answer was the first correct one; one more makes the question learned.
     const auto practice = startOk("exercitiu");
     EXPECT_TRUE(answer(practice, 102, "BC").body["learned"]);
+}
+
+TEST_F(ExamTest, ARepeatedLateAnswerCountsOnce) {
+    const auto exam = startOk("simulare");
+    answer(exam, 101, "A");
+    finish(exam);
+    const auto first = answer(exam, 102, "BC", "after/answers");
+    // The same request again, as a client re-sends it when its connection closed before the reply.
+    const auto again = answer(exam, 102, "BC", "after/answers");
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body);
+    EXPECT_EQ(t.count("answers"), 2);
+    // Other letters are another answer.
+    const auto other = answer(exam, 102, "A", "after/answers");
+    EXPECT_EQ(other.status, 200);
+    EXPECT_FALSE(other.body["correct"]);
+    EXPECT_EQ(t.count("answers"), 3);
 }
 
 TEST_F(ExamTest, MistakesAndRepetitionFollowTheLearnedRule) {

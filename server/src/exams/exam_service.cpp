@@ -304,11 +304,15 @@ json ExamService::lateAnswer(std::int64_t userId, std::int64_t examId, const jso
         const auto exam = finishedExam(c, userId, examId, now);
         const auto questionId = examQuestion(c, examId, body);
         const auto selected = QuestionJson::letters(body);
+        // A client whose connection closed before the reply sends the same answer again: it counts once.
+        if (const auto kept = ExamStore::lateReply(c, examId, questionId, selected))
+            return json::parse(*kept);
         auto result = QuestionJson::solution(c, questionId);
         const bool correct = result["correctAnswers"] == selected;
         result["correct"] = correct;
         result["learned"] =
             QuestionProgress::record(c, userId, questionId, exam.category, "review", correct, now);
+        ExamStore::keepLateReply(c, examId, questionId, selected, result.dump());
         return result;
     });
 }

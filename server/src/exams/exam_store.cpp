@@ -116,6 +116,24 @@ void ExamStore::keepReply(Connection& c, std::int64_t examId, std::int64_t quest
         .run();
 }
 
+std::optional<std::string> ExamStore::lateReply(Connection& c, std::int64_t examId, std::int64_t questionId,
+                                                const std::string& selected) {
+    auto& s = c.prepare("SELECT late_reply FROM exam_questions WHERE exam_id = ? AND question_id = ? "
+                        "AND late_selected = ?");
+    s.with(examId, questionId, selected);
+    const auto reply = s.step() ? s.optText(0) : std::nullopt;
+    s.reset();
+    return reply;
+}
+
+void ExamStore::keepLateReply(Connection& c, std::int64_t examId, std::int64_t questionId,
+                              const std::string& selected, const std::string& reply) {
+    c.prepare(
+         "UPDATE exam_questions SET late_selected = ?, late_reply = ? WHERE exam_id = ? AND question_id = ?")
+        .with(selected, reply, examId, questionId)
+        .run();
+}
+
 std::vector<std::int64_t> ExamStore::mostMissed(Connection& c, const std::string& category, int count) {
     auto& s =
         c.prepare("SELECT st.question_id FROM question_stats st "

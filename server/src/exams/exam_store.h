@@ -82,6 +82,11 @@ public:
                                                   const std::string& selected, bool correct, std::int64_t at);
     static void keepReply(Connection& c, std::int64_t examId, std::int64_t questionId,
                           const std::string& reply);
+    // The reply to the last answer given to the question after the exam ended, if it was these letters.
+    static std::optional<std::string> lateReply(Connection& c, std::int64_t examId, std::int64_t questionId,
+                                                const std::string& selected);
+    static void keepLateReply(Connection& c, std::int64_t examId, std::int64_t questionId,
+                              const std::string& selected, const std::string& reply);
 
     // Active questions of the category answered wrongly at least once, the most often wrong first.
     static std::vector<std::int64_t> mostMissed(Connection& c, const std::string& category, int count);

@@ -103,7 +103,7 @@ WHERE e.mode = 'simulare' AND e.finished_at IS NOT NULL GROUP BY 1, 2;
 )sql";
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<std::string, 10> migrations = {
+const std::array<std::string, 11> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -455,6 +455,11 @@ ALTER TABLE exams ADD COLUMN answered_count INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE exams ADD COLUMN correct_count INTEGER NOT NULL DEFAULT 0;
 UPDATE exams SET (question_count, answered_count, correct_count) = (
     SELECT COUNT(*), COUNT(selected), COALESCE(SUM(correct), 0) FROM exam_questions WHERE exam_id = exams.id);
+)sql",
+    // The last answer given to a question after its exam ended, and its reply, for a re-sent request.
+    R"sql(
+ALTER TABLE exam_questions ADD COLUMN late_selected TEXT;
+ALTER TABLE exam_questions ADD COLUMN late_reply TEXT;
 )sql",
 };
 
