@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,7 +87,14 @@ bool ConnectionStream::fill() {
         }
         if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
             return false;
-        if (errno != EINTR && !waitFor(POLLIN, deadline_)) {
+        if (errno == EINTR)
+            continue;
+        // More of the request is on its way. A client that writes headers and body apart with Nagle holds
+        // the body back until what it sent is acknowledged: acknowledge it now, not when the delayed-ACK
+        // timer fires (up to 40 ms later).
+        const int yes = 1;
+        ::setsockopt(sock_, IPPROTO_TCP, TCP_QUICKACK, &yes, sizeof yes);
+        if (!waitFor(POLLIN, deadline_)) {
             if (Clock::now() < deadline_)
                 return false;
             // A request begun and not finished in time is answered; a silent connection just ends.
