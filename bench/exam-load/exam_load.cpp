@@ -116,8 +116,9 @@ struct Bench {
         c->set_bearer_token_auth(token);
         c->set_read_timeout(30);
         c->set_keep_alive(true);
-        // Headers and body leave as two writes; with Nagle the body waits for the delayed ACK (~40 ms).
-        c->set_tcp_nodelay(true);
+        // Headers and body leave as two writes; with Nagle the body waits until the headers are
+        // acknowledged. EXAM_LOAD_NAGLE=1 keeps Nagle on, as the library's client does by default.
+        c->set_tcp_nodelay(!std::getenv("EXAM_LOAD_NAGLE"));
         return c;
     }
 
