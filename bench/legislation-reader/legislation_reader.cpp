@@ -1,7 +1,8 @@
 // Opens a law chapter of 200 blocks in a 1280×800 window, 30 times, and reports the time from the
 // request to the first paint of the chapter; then scrolls it 100 times by a wheel step and 100 times
 // by a page, and reports the paint time per step. With --grab <folder> it also saves pictures of the
-// chapter and of a thematic page in the dark and the light theme.
+// chapter and of a thematic page in the dark and the light theme; --openings <n> opens it n times
+// instead (a few are enough under callgrind, see the README).
 
 #include "bench_support.h"
 #include "components/common/content_page.h"
@@ -133,13 +134,39 @@ std::vector<double> scrollSteps(QWidget& window, QScrollBar* bar, int step) {
     return times;
 }
 
+// Opens the long chapter in place of the previous one and times it from the page's creation (which
+// sends the request) to the end of its first paint: the wall clock, and the CPU time of this
+// thread, which leaves out the service's work and the time other programs take from a busy
+// machine. Kept apart, and out of line, so that callgrind can count only this (--toggle-collect).
+Q_NEVER_INLINE void openChapter(QWidget& window, Navigator* navigator, QPointer<LegeCapitolScreen>& chapter,
+                                std::vector<double>& openMs, std::vector<double>& openCpuMs) {
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = threadCpuMs();
+    auto* page = new LegeCapitolScreen(QStringLiteral("lunga"), QStringLiteral("lung"), navigator);
+    if (chapter)
+        navigator->replace(page);
+    else
+        navigator->push(page);
+    chapter = page;
+    if (!waitFor([&] { return chapter && chapter->findChild<ContentPage*>(); }))
+        qFatal("the chapter did not open");
+    // A frame is painted only after the layout requests waiting in the queue (they come before
+    // paints), so the first paint shows the page at its final geometry.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
+    openMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    openCpuMs.push_back(threadCpuMs() - cpuStart);
+}
+
 void save(QWidget& window, const QString& folder, const QString& name) {
     settle(&window);
     if (!window.grab().save(folder + u'/' + name + QStringLiteral(".png")))
         qFatal("a picture could not be saved");
 }
 
-// The top of the long chapter and a thematic page with warnings, in the dark then the light theme.
+// The top of the long chapter, its first table and sign grid, and a thematic page with warnings, in the dark
+// then the light theme.
 void grabPictures(QWidget& window, AppState* state, Navigator* navigator, const QString& folder) {
     for (const auto& [theme, suffix] : {std::pair{AppState::kTemaIntunecat, QStringLiteral("-dark")},
                                         std::pair{AppState::kTemaLuminos, QStringLiteral("-light")}}) {
@@ -149,6 +176,13 @@ void grabPictures(QWidget& window, AppState* state, Navigator* navigator, const 
         if (!waitFor([&] { return navigator->top()->findChild<TextRun*>(); }))
             qFatal("the chapter did not open");
         save(window, folder, QStringLiteral("chapter") + suffix);
+        // The first table, then the first sign grid, at the top of the window.
+        auto* body = navigator->top()->findChild<ContentPage*>();
+        for (const QString& name : {QStringLiteral("tabel"), QStringLiteral("semne")}) {
+            QWidget* block = body->widget()->findChild<QWidget*>(name);
+            body->verticalScrollBar()->setValue(block->mapTo(body->widget(), QPoint()).y() - 120);
+            save(window, folder, QStringLiteral("chapter-") + name + suffix);
+        }
         navigator->replace(new PaginaLegeScreen(QStringLiteral("prioritate-intersectii"), navigator));
         if (!waitFor([&] { return navigator->top()->findChild<TextRun*>(); }))
             qFatal("the page did not open");
@@ -173,28 +207,16 @@ int main(int argc, char** argv) {
     const SignedInApp signedIn = openSignedIn(window, server.baseUrl());
     Navigator* navigator = signedIn.app->navigator();
 
-    // From the page's creation (which sends the request) to the end of its first paint: the wall
-    // clock, and the CPU time of this thread, which leaves out the service's work and the time
-    // other programs take from a busy machine.
     std::vector<double> openMs;
     std::vector<double> openCpuMs;
     QPointer<LegeCapitolScreen> chapter;
-    for (int i = 0; i < kOpenings; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = threadCpuMs();
-        auto* page = new LegeCapitolScreen(QStringLiteral("lunga"), QStringLiteral("lung"), navigator);
-        if (chapter)
-            navigator->replace(page);
-        else
-            navigator->push(page);
-        chapter = page;
-        if (!waitFor([&] { return chapter && chapter->findChild<ContentPage*>(); }))
-            qFatal("the chapter did not open");
-        window.repaint();
-        openMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        openCpuMs.push_back(threadCpuMs() - cpuStart);
-    }
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype openingsAt = args.indexOf(QStringLiteral("--openings"));
+    const int openings = openingsAt >= 0 && openingsAt + 1 < args.size()
+                             ? qMax(1, args.at(openingsAt + 1).toInt())
+                             : kOpenings;
+    for (int i = 0; i < openings; ++i)
+        openChapter(window, navigator, chapter, openMs, openCpuMs);
     const Spread open = report("open (request to first paint), wall clock", openMs);
     report("open (request to first paint), CPU of the client thread", openCpuMs);
     verdict("open, median", open.median, 100);
@@ -213,7 +235,6 @@ int main(int argc, char** argv) {
     const Spread page = report("scroll by a page, paint", scrollSteps(window, bar, bar->pageStep()));
     verdict("page step, p95", page.p95, 1000.0 / 60);
 
-    const QStringList args = QCoreApplication::arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--grab")); at >= 0 && at + 1 < args.size())
         grabPictures(window, signedIn.state, navigator, args.at(at + 1));
     return 0;
