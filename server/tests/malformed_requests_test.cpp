@@ -541,7 +541,8 @@ struct Kind {
     const char* name;
     int count;
     Make make;
-    // False where the service may hang up without an answer (a request it could not read to the end).
+    // False where the service may hang up before the whole request is sent: the client's side of the
+    // connection is then reset, and an answer already on its way may be lost with it.
     bool answerRequired;
 };
 
@@ -555,7 +556,7 @@ const Kind kinds[] = {
     {"huge numbers", 800, hugeNumberRequest, true},
     {"deep nesting", 600, deepNestingRequest, true},
     {"invalid UTF-8", 1400, badUtf8Request, true},
-    {"truncated body", 800, truncatedRequest, false},
+    {"truncated body", 800, truncatedRequest, true},
     {"unknown method", 1000, unknownMethodRequest, true},
     {"over-long line", 600, overLongRequest, false},
     {"broken framing", 10'000 - 8600 - slowClients* slowRequestsEach, brokenHeadRequest, true},
