@@ -80,9 +80,17 @@ for c in "${connections[@]}"; do
   printf '%-28s %5s %s   %s%% of nginx (target >= 50%%), p99 target <= 10ms\n' "velmora GET /api/auth/me" "$c" "$velmora" "$share"
   printf '%-28s %5s %s\n' "nginx static JSON (floor)" "$c" "$floor"
 done
+# The sign-in accounts of mixed.lua: 32 for each of its (at most two) threads.
+accounts=32
+for t in 0 1; do
+  for n in $(seq "$accounts"); do
+    curl -sf -o /dev/null -X POST "$base/api/auth/register" -H 'Content-Type: application/json' \
+      -d "{\"email\":\"bench$t-$n@example.test\",\"password\":\"$password\",\"displayName\":\"Bench\",\"acceptTerms\":true}"
+  done
+done
 for c in "${connections[@]}"; do
   threads=$(( c < 2 ? c : 2 ))
-  out=$(VELMORA_BENCH_EMAIL=$email VELMORA_BENCH_PASSWORD=$password \
+  out=$(VELMORA_BENCH_PASSWORD=$password VELMORA_BENCH_ACCOUNTS=$accounts \
     wrk -t"$threads" -c"$c" -d"${seconds}s" --latency -s "$here/mixed.lua" "$base")
   printf '%-28s %5s %s   (%s)\n' "velmora sign-in/refresh 1:9" "$c" "$(echo "$out" | summary)" \
     "$(echo "$out" | grep 'non-2xx' || true)"
