@@ -14,6 +14,7 @@
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
+#include "screens/admin/lines_editor.h"
 #include "screens/admin/question_reports_list.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -156,26 +156,6 @@ QCoro::Task<> AdminQuestionEditScreen::load() {
     showForm();
 }
 
-QPlainTextEdit* AdminQuestionEditScreen::editor(const QString& name, const QString& text, int lines, int most,
-                                                QWidget* parent) {
-    auto* edit = new QPlainTextEdit(text, parent);
-    edit->setObjectName(name);
-    // The text wraps, so a horizontal scroll bar would only take a line's room.
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The style sheet's font, border and padding decide the height, so measure once they apply.
-    edit->ensurePolished();
-    const int line = edit->fontMetrics().lineSpacing();
-    const QMargins chrome = edit->contentsMargins();
-    const int frame = chrome.top() + chrome.bottom() + 2 * int(edit->document()->documentMargin());
-    const auto fit = [edit, line, frame, lines, most] {
-        const int wanted = int(edit->document()->size().height());
-        edit->setFixedHeight(std::clamp(wanted, lines, most) * line + frame);
-    };
-    fit();
-    connect(edit->document(), &QTextDocument::contentsChanged, edit, fit);
-    return edit;
-}
-
 void AdminQuestionEditScreen::showForm() {
     auto* page = new ContentPage(this, 900, {16, 16, 16, 16}, false);
     form_ = page;
@@ -194,7 +174,8 @@ void AdminQuestionEditScreen::showForm() {
     const auto addEditor = [&](const QString& key, const QString& label, int lines, int most) {
         auto* caption = new QLabel(label, page);
         caption->setProperty("muted", true);
-        QPlainTextEdit* edit = editor(key, texts_.value(key), lines, most, page);
+        QPlainTextEdit* edit = linesEditor(texts_.value(key), lines, most, page);
+        edit->setObjectName(key);
         edit->setAccessibleName(label);
         caption->setBuddy(edit);
         page->addWidget(caption);

@@ -35,7 +35,6 @@ private:
     void showForm();
     void showSaving();
     void updateTitle();
-    QPlainTextEdit* editor(const QString& name, const QString& text, int lines, int most, QWidget* parent);
     QCoro::Task<> showImage(QPointer<QLabel> place, QString path);
 
     std::optional<int> id_;

@@ -1,40 +1,19 @@
 #include "screens/admin/form_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "screens/admin/lines_editor.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDoubleValidator>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-// A multi-line editor at least `lines` lines high, growing with its text up to lines + 4.
-QPlainTextEdit* linesEditor(const Field& field, QWidget* parent) {
-    auto* editor = new QPlainTextEdit(field.initial.value_or(QString()), parent);
-    const int line = QFontMetrics(editor->font()).lineSpacing();
-    const int frame = 2 * editor->frameWidth() + 2 * int(editor->document()->documentMargin());
-    const int least = field.lines * line + frame;
-    const int most = (field.lines + 4) * line + frame;
-    editor->setFixedHeight(least);
-    const auto fit = [editor, line, frame, least, most] {
-        const int wanted = int(editor->document()->size().height()) * line + frame;
-        editor->setFixedHeight(std::clamp(wanted, least, most));
-    };
-    QObject::connect(editor->document(), &QTextDocument::contentsChanged, editor, fit);
-    return editor;
-}
-
-} // namespace
 
 FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>& fields)
     : DimmedDialog(parent)
@@ -57,7 +36,7 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>
         caption->setProperty("muted", true);
         QWidget* editor = nullptr;
         if (field.lines > 1) {
-            editor = linesEditor(field, inner);
+            editor = linesEditor(field.initial.value_or(QString()), field.lines, field.lines + 4, inner);
         } else {
             auto* line = new QLineEdit(field.initial.value_or(QString()), inner);
             if (field.number) {

@@ -8,6 +8,7 @@
 #include "components/common/spinner.h"
 #include "components/question_card/report_button.h"
 #include "components/top_actions/top_bar.h"
+#include "dark_app_theme.h"
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
 #include "screens/admin/admin_audit_screen.h"
@@ -261,6 +262,8 @@ private Q_SLOTS:
     }
 
     void formDialogGivesTheTrimmedTexts() {
+        // The application's style sheet, whose padding the fields must make room for.
+        const DarkAppTheme dark;
         QWidget window;
         window.resize(900, 700);
         window.show();
@@ -278,6 +281,10 @@ private Q_SLOTS:
         }(&window, fields, result);
         auto* dialog = window.findChild<FormDialog*>();
         QTRY_VERIFY(dialog && dialog->isVisible());
+        // A field of two lines shows both whole, without scrolling.
+        auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("description"));
+        QVERIFY2(description->viewport()->height() >= 2 * description->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(description->viewport()->height())));
         // Enter in a single-line field does not save.
         QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("code")), Qt::Key_Return);
         QVERIFY(dialog->isVisible());
