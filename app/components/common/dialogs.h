@@ -4,7 +4,12 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
+
+// Shows the dialog modal over its window, waits until it closes and then deletes it later; gives
+// its result code.
+QCoro::Task<int> runModal(QDialog* dialog);
 
 // True only when the confirm button was pressed; Escape, a click beside the dialog or closing it
 // gives false.

@@ -1,9 +1,9 @@
 #include "components/procente/explanation_dialog.h"
 
-#include <QCoro/QCoroSignal>
+#include "components/common/dialogs.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -67,10 +67,5 @@ ExplanationDialog::ExplanationDialog(QWidget* parent, Marime marime)
 }
 
 QCoro::Task<> arataExplicatie(QWidget* where, Marime marime) {
-    QPointer<ExplanationDialog> dialog = new ExplanationDialog(where->window(), marime);
-    dialog->setModal(true);
-    dialog->show();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
+    co_await runModal(new ExplanationDialog(where->window(), marime));
 }

@@ -13,7 +13,6 @@
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
-#include <QCoro/QCoroSignal>
 #include <QJsonObject>
 
 namespace {
@@ -38,16 +37,6 @@ QCoro::Task<QJsonValue> reloadAfter(AppState& state, QCoro::Task<QJsonValue> req
     QJsonValue answer = co_await std::move(request);
     co_await state.loadAccount();
     co_return answer;
-}
-
-// Opens the dialog modal and waits until it closes; the dialog goes once closed.
-template <class D> QCoro::Task<int> runDialog(QPointer<D> dialog) {
-    dialog->setModal(true);
-    dialog->show();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    co_return result;
 }
 
 } // namespace
@@ -160,7 +149,7 @@ QCoro::Task<> AccountActions::exportData() {
                                       .area = QSize(520, 360),
                                       .copiedNotice = QStringLiteral("Datele au fost copiate."),
                                       .closeLabel = QStringLiteral("Închide")};
-    co_await runDialog(QPointer<TextDialog>(new TextDialog(screen_->window(), options)));
+    co_await runModal(new TextDialog(screen_->window(), options));
 }
 
 QCoro::Task<> AccountActions::deleteAccount() {
@@ -255,7 +244,7 @@ QCoro::Task<> AccountActions::setUpAuthenticator() {
     QPointer<TotpDialog> dialog =
         new TotpDialog(screen_->window(), setup.value(QStringLiteral("otpauthUri")).toString(),
                        setup.value(QStringLiteral("secret")).toString());
-    const int result = co_await runDialog(dialog);
+    const int result = co_await runModal(dialog);
     if (result != QDialog::Accepted || !dialog || !self)
         co_return;
     const QJsonObject body{{QStringLiteral("code"), dialog->code().trimmed()}};
@@ -318,5 +307,5 @@ QCoro::Task<> AccountActions::showBackupCodes(QStringList codes) {
                                       .copiedNotice = QStringLiteral("Codurile au fost copiate."),
                                       .closeLabel = QStringLiteral("Le-am salvat"),
                                       .dismissible = false};
-    co_await runDialog(QPointer<TextDialog>(new TextDialog(screen_->window(), options)));
+    co_await runModal(new TextDialog(screen_->window(), options));
 }

@@ -2,8 +2,8 @@
 
 #include "api/chapter.h"
 #include "components/common/dialog_layout.h"
+#include "components/common/dialogs.h"
 
-#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -57,13 +57,8 @@ ChapterChoiceDialog::ChapterChoiceDialog(QWidget* parent, const QString& title,
 
 QCoro::Task<std::optional<int>> chooseChapter(QWidget* where, QString title, QList<Chapter> chapters) {
     QPointer<ChapterChoiceDialog> dialog = new ChapterChoiceDialog(where->window(), title, chapters);
-    dialog->setModal(true);
-    dialog->show();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
-    dialog->deleteLater();
-    if (result != QDialog::Accepted)
+    const int result = co_await runModal(dialog);
+    if (!dialog || result != QDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->chosen();
 }

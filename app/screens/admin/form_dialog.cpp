@@ -1,9 +1,9 @@
 #include "screens/admin/form_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "components/common/dialogs.h"
 #include "screens/admin/lines_editor.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDoubleValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,13 +86,8 @@ QMap<QString, QString> FormDialog::values() const {
 QCoro::Task<std::optional<QMap<QString, QString>>> formDialog(QWidget* where, QString title,
                                                               QList<Field> fields) {
     QPointer<FormDialog> dialog = new FormDialog(where->window(), title, fields);
-    dialog->setModal(true);
-    dialog->show();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
-    dialog->deleteLater();
-    if (result != QDialog::Accepted)
+    const int result = co_await runModal(dialog);
+    if (!dialog || result != QDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->values();
 }

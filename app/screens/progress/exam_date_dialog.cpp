@@ -1,9 +1,9 @@
 #include "screens/progress/exam_date_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "components/common/dialogs.h"
 
 #include <QCalendarWidget>
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -39,13 +39,8 @@ QDate ExamDateDialog::initialDay(std::optional<QDate> examDate, QDate today) {
 
 QCoro::Task<std::optional<QDate>> chooseExamDate(QWidget* where, std::optional<QDate> examDate) {
     QPointer<ExamDateDialog> dialog = new ExamDateDialog(where->window(), examDate, QDate::currentDate());
-    dialog->setModal(true);
-    dialog->show();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return std::nullopt;
-    dialog->deleteLater();
-    if (result != QDialog::Accepted)
+    const int result = co_await runModal(dialog);
+    if (!dialog || result != QDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->chosen();
 }
