@@ -179,7 +179,6 @@ std::vector<std::int64_t> ExamComposer::daily(int count) {
 }
 
 std::vector<std::int64_t> ExamComposer::traps(int count) {
-    refreshStatistics();
     auto ids = ExamStore::mostMissed(c_, category_, count);
     // While few have answered, the questions the editors marked as traps fill the test.
     for (const auto id : QuestionStore::taggedTraps(c_, category_)) {
@@ -191,11 +190,11 @@ std::vector<std::int64_t> ExamComposer::traps(int count) {
     return ids;
 }
 
-void ExamComposer::refreshStatistics() {
-    // Counted once a day: every answer ever given goes into them.
-    const std::string today = std::to_string(now_ / QuestionProgress::day);
-    if (ExamStore::statisticsDay(c_) != today)
-        ExamStore::countStatistics(c_, today);
+void ExamComposer::refreshStatistics(Connection& c, std::int64_t now) {
+    // Every answer ever given goes into them.
+    const std::string today = std::to_string(now / QuestionProgress::day);
+    if (ExamStore::statisticsDay(c) != today)
+        ExamStore::countStatistics(c, today);
 }
 
 } // namespace velmora

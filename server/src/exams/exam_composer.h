@@ -22,6 +22,8 @@ public:
     // exam size. Mode and chapter are already checked.
     std::vector<std::int64_t> compose(const std::string& mode, std::optional<std::int64_t> chapterId,
                                       int count);
+    // Counts the statistics the trap test is composed from, once a day; a write, made before composing.
+    static void refreshStatistics(Connection& c, std::int64_t now);
 
 private:
     struct Candidate {
@@ -39,7 +41,6 @@ private:
     std::vector<std::int64_t> daily(int count);
     std::vector<std::int64_t> traps(int count);
     std::vector<std::int64_t> take(Pick pick, int count);
-    void refreshStatistics();
 
     Connection& c_;
     std::string category_;

@@ -221,8 +221,13 @@ json ExamService::create(std::int64_t userId, const json& body) {
     if (mode == "capitol" && !chapterId)
         throw ApiError(400, "chapter_required", "Alege capitolul pentru testul pe capitol.");
 
-    return db_.write([&](Connection& c) {
-        const auto now = clock_.now();
+    const auto now = clock_.now();
+    if (mode == "capcane")
+        db_.write([&](Connection& c) { ExamComposer::refreshStatistics(c, now); });
+    // Composed on a read connection: the writer only stores the exam.
+    const auto& r = rules->second;
+    std::vector<std::int64_t> ids;
+    const auto exam = db_.read([&](Connection& c) {
         const auto offered = requireCategory(c, category);
         const auto duration = offered.durationMinutes;
         const ExamRules categoryRules{offered.maxWrong, offered.minCorrect};
@@ -230,24 +235,29 @@ json ExamService::create(std::int64_t userId, const json& body) {
             requireChapterIn(c, *chapterId, category);
 
         const int count = int(offered.questionCount.value_or(defaultQuestionCount));
-        const auto ids = ExamComposer(c, userId, category, now).compose(mode, chapterId, count);
+        ids = ExamComposer(c, userId, category, now).compose(mode, chapterId, count);
         if (ids.empty()) {
             const auto text = emptyTest.find(mode);
             throw ApiError(409, "empty_test",
                            text != emptyTest.end() ? text->second
                                                    : "Nu sunt întrebări pentru acest test acum.");
         }
-        const auto& r = rules->second;
         const bool timed = r.timed && duration.has_value();
         const bool passRule = r.passRule && categoryRules.any();
-        const auto examId =
-            ExamStore::create(c,
-                              {userId, category, mode, chapterId, categoryRules.maxWrong,
-                               categoryRules.minCorrect, passRule, r.stopsEarly && passRule, r.reveals, now,
-                               timed ? std::optional<std::int64_t>(now + *duration * 60) : std::nullopt},
-                              ids);
-        return examJson(c, loadExam(c, userId, examId));
+        return NewExam{userId,
+                       category,
+                       mode,
+                       chapterId,
+                       categoryRules.maxWrong,
+                       categoryRules.minCorrect,
+                       passRule,
+                       r.stopsEarly && passRule,
+                       r.reveals,
+                       now,
+                       timed ? std::optional<std::int64_t>(now + *duration * 60) : std::nullopt};
     });
+    const auto examId = db_.write([&](Connection& c) { return ExamStore::create(c, exam, ids); });
+    return db_.read([&](Connection& c) { return examJson(c, loadExam(c, userId, examId)); });
 }
 
 json ExamService::get(std::int64_t userId, std::int64_t examId) {
