@@ -67,6 +67,21 @@ private Q_SLOTS:
         finish(store.remove(second));
     }
 
+    // A read asked for while writes are still under way sees the last written value.
+    void readAfterPendingWrites() {
+        SecureStore store;
+        const QString key = uniqueKey();
+        std::vector<QCoro::Task<>> writes;
+        for (const QString& value :
+             {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")})
+            writes.push_back(store.write(key, value));
+
+        QCOMPARE(finish(store.read(key)), std::optional(QStringLiteral("third")));
+        for (QCoro::Task<>& write : writes)
+            finish(std::move(write));
+        finish(store.remove(key));
+    }
+
     // Reads look in the Secret Service directly; an entry stored as binary (base64 there) must
     // still come back decoded, as QtKeychain reads it.
     void binaryEntryReadsDecoded() {

@@ -43,14 +43,21 @@ void complete(const QKeychain::Job& job, std::optional<QByteArray> value,
     }
 }
 
+// QtKeychain runs its jobs one after another; a read that finds one queued joins the queue, so
+// that it sees the writes asked for before it.
+int queuedKeychainJobs = 0;
+
 template <typename JobType, typename Prepare, typename Result>
 void runJob(const char* key, VelmoraSecureStorageCallback callback, void* userData, Prepare prepare,
             Result result) {
     auto* job = new JobType(keychainService());
     job->setKey(QString::fromUtf8(key ? key : ""));
     prepare(*job);
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [=](QKeychain::Job*) { complete(*job, result(*job), callback, userData); });
+    QObject::connect(job, &QKeychain::Job::finished, job, [=](QKeychain::Job*) {
+        --queuedKeychainJobs;
+        complete(*job, result(*job), callback, userData);
+    });
+    ++queuedKeychainJobs;
     job->start();
 }
 
@@ -63,7 +70,7 @@ void readWithKeychain(const char* key, VelmoraSecureStorageCallback callback, vo
 // Reads go to the Secret Service first, so that the reads at start (theme, session) do not load
 // libsecret; writes and removals, and reads it cannot settle, go through QtKeychain.
 void readValue(const char* key, VelmoraSecureStorageCallback callback, void* userData) {
-    if (!SecretServiceRead::usable()) {
+    if (queuedKeychainJobs > 0 || !SecretServiceRead::usable()) {
         readWithKeychain(key, callback, userData);
         return;
     }
