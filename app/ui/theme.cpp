@@ -1,6 +1,7 @@
 #include "ui/theme.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -172,13 +173,21 @@ void Theme::loadFonts() {
     static const bool loaded = [] {
         // The resources live in a static library, whose initialiser the linker may drop.
         Q_INIT_RESOURCE(assets);
-        // Stored uncompressed, so the font database reads them in place instead of copying each file.
+        // Registered by path from the host's data folder, a font file is mapped only while the font
+        // database reads it and while one of its faces draws, instead of all seven staying resident
+        // inside the module. Without a data folder (tools that run without the host) the module's
+        // copies serve, stored uncompressed so that they are read in place.
         // No name filter: a wildcard filter compiles a regular expression, and with it the code of
         // PCRE and its JIT, which nothing else needs at start.
-        QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
+        const bool onDisk = QFileInfo(QStringLiteral("assets:fonts")).isDir();
+        QDirIterator it(onDisk ? QStringLiteral("assets:fonts") : QStringLiteral(":/fonts"), QDir::Files);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.endsWith(QLatin1String(".ttf")))
+            if (!path.endsWith(QLatin1String(".ttf")))
+                continue;
+            if (onDisk)
+                QFontDatabase::addApplicationFont(it.fileInfo().canonicalFilePath());
+            else
                 QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData());
         }
         return true;
