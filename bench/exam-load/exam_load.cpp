@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> tokens;
     {
         httplib::Client c("127.0.0.1", bench.port);
+        // A service under a profiler may take longer than the library's 5 s for its first answers.
+        c.set_read_timeout(30);
         for (const auto& r : refresh) {
             const auto res =
                 c.Post("/api/auth/refresh", json({{"refreshToken", r}}).dump(), "application/json");
