@@ -1,7 +1,8 @@
 // Starts a program on the current X display and reports, for its first top-level window, the time
 // from the start of the process to the first frame drawn into that window (the first DAMAGE event
 // caused by the program after the window is mapped), then its resident memory a moment later. Asks the window
-// to close and waits for the program to end.
+// to close and waits for the program to end. With FIRST_FRAME_PROBE_SMAPS set to a file name, it also
+// copies the program's /proc/PID/smaps there when it reads the resident memory.
 //
 //   first_frame_probe SETTLE_MS PROGRAM [ARGS...]
 //   prints: first_frame_ms=<ms> rss_kib=<KiB> exit=<code>
@@ -54,6 +55,21 @@ static long residentKib(pid_t pid) {
             break;
     fclose(file);
     return kib;
+}
+
+static void copySmaps(pid_t pid, const char* target) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/smaps", (int)pid);
+    FILE* in = fopen(path, "r");
+    FILE* out = fopen(target, "w");
+    char buffer[65536];
+    size_t n;
+    while (in && out && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
+        fwrite(buffer, 1, n, out);
+    if (in)
+        fclose(in);
+    if (out)
+        fclose(out);
 }
 
 // Waits for the next X event for at most `ms`; false on time-out.
@@ -145,6 +161,9 @@ int main(int argc, char** argv) {
     }
     usleep((useconds_t)settleMs * 1000);
     const long rss = residentKib(pid);
+    const char* smapsTarget = getenv("FIRST_FRAME_PROBE_SMAPS");
+    if (smapsTarget && *smapsTarget)
+        copySmaps(pid, smapsTarget);
     requestClose(display, window);
     const int code = waitExit(pid, 10000);
     printf("first_frame_ms=%.1f rss_kib=%ld exit=%d\n", firstFrame, rss, code);

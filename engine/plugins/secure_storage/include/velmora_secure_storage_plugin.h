@@ -17,7 +17,8 @@ extern "C" {
 #define VELMORA_SECURE_STORAGE_PLUGIN_NAME "SecureStoragePlugin"
 
 // Publishes VELMORA_SECURE_STORAGE_SERVICE (velmora_services.h) over the system keychain through
-// QtKeychain, under the keychain service name "velmora". Needs a running Qt application (a
+// QtKeychain, under the keychain service name "velmora"; reads ask the Secret Service directly
+// where QtKeychain would use it. Needs a running Qt application (a
 // QCoreApplication is enough) on the calling thread. Returns false after printing one line when
 // the registration failed.
 VELMORA_SECURE_STORAGE_PLUGIN_EXPORT bool
