@@ -1,5 +1,6 @@
 #include "components/procente/explanation_dialog.h"
 
+#include "components/common/dialog_layout.h"
 #include "components/common/dialogs.h"
 
 #include <QHBoxLayout>
@@ -29,15 +30,7 @@ ExplanationDialog::ExplanationDialog(QWidget* parent, Marime marime)
     setObjectName(QStringLiteral("explicatieDialog"));
     setWindowTitle(texte.titlu);
     setMaximumWidth(kMaxWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 18);
-    layout->setSpacing(16);
-
-    auto* heading = new QLabel(texte.titlu, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
+    QVBoxLayout* layout = addDialogFrame(this, texte.titlu, 16).layout;
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("explicatie"));

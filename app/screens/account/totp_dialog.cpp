@@ -1,11 +1,10 @@
 #include "screens/account/totp_dialog.h"
 
+#include "components/common/dialog_layout.h"
 #include "screens/account/qr_code_view.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -52,20 +51,10 @@ TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), code_));
     layout->addWidget(code_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Renunță"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    auto* activate = new QPushButton(QStringLiteral("Activează"), this);
-    activate->setObjectName(QStringLiteral("activate"));
-    activate->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(activate);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(activate, &QPushButton::clicked, this, &QDialog::accept);
+    addDialogButtons(this, layout,
+                     {.primaryText = QStringLiteral("Activează"),
+                      .primaryName = QStringLiteral("activate"),
+                      .enterPresses = true});
     code_->setFocus(Qt::OtherFocusReason);
 }
 
