@@ -1,3 +1,4 @@
+#include "auth/login_throttle.h"
 #include "test_server.h"
 
 #include <atomic>
@@ -284,6 +285,20 @@ TEST(Sessions, AParallelBurstOfWrongPasswordsChecksOnlyTheAllowedNumber) {
     EXPECT_EQ(
         t.post("/api/auth/login", {{"email", "ana@example.test"}, {"password", TestServer::password}}).status,
         423);
+}
+
+TEST(Sessions, GuessesStillUnderWayRefuseAnotherWithoutLocking) {
+    velmora::LoginThrottle throttle(2, 900);
+    const std::string ana = "ana@example.test";
+    auto first = throttle.admit(ana, 0);
+    auto second = throttle.admit(ana, 0);
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(throttle.admit(ana, 0));
+    EXPECT_FALSE(throttle.locked(ana, 0));
+    EXPECT_FALSE(first->fail(1));
+    EXPECT_TRUE(second->fail(1));
+    EXPECT_TRUE(throttle.locked(ana, 2));
+    EXPECT_FALSE(throttle.locked(ana, 901));
 }
 
 TEST(Sessions, RegistrationRules) {

@@ -131,8 +131,9 @@ nlohmann::json AccountService::login(const nlohmann::json& body, const std::stri
     if (user && user->lockedUntil && *user->lockedUntil > now)
         throw locked();
     auto guess = throttle_.admit(email, now);
+    // Guesses already under way may still lock the account; until they end, this one only waits.
     if (!guess)
-        throw locked();
+        throw throttle_.locked(email, now) ? locked() : ApiError::busy(1);
     const bool known = user && user->hasPassword();
     // Verified outside the write lock: Argon2id takes a while.
     bool passwordOk = false;

@@ -83,6 +83,15 @@ std::optional<LoginThrottle::Guess> LoginThrottle::admit(const std::string& addr
     return Guess(*this, address);
 }
 
+bool LoginThrottle::locked(const std::string& address, std::int64_t now) {
+    const std::lock_guard lock(mutex_);
+    const auto it = entries_.find(address);
+    if (it == entries_.end())
+        return false;
+    expire(it->second, now);
+    return it->second.lockedUntil > now;
+}
+
 void LoginThrottle::clear(const std::string& address) {
     const std::lock_guard lock(mutex_);
     const auto it = entries_.find(address);

@@ -37,6 +37,8 @@ public:
 
     // Nothing while the address is locked or its guesses already counted and under way reach the limit.
     std::optional<Guess> admit(const std::string& address, std::int64_t now);
+    // Tells a refusal of admit() for a lock from one for guesses still under way.
+    bool locked(const std::string& address, std::int64_t now);
     // A new password lifts the lock and forgets the failures.
     void clear(const std::string& address);
 
