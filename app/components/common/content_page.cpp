@@ -94,6 +94,15 @@ void ContentPage::keyPressEvent(QKeyEvent* event) {
     QScrollArea::keyPressEvent(event);
 }
 
+void ContentPage::resizeEvent(QResizeEvent* event) {
+    // The column takes its padding, and while hidden its width, for the new size before the area
+    // asks its height: its children are then measured at the width they keep.
+    column_->setContentsMargins(columnPadding(viewport()->width(), maxWidth_, padding_));
+    if (!content_->isVisible())
+        content_->resize(viewport()->width(), content_->height());
+    QScrollArea::resizeEvent(event);
+}
+
 void ContentPage::makeSelectable(QWidget* widget) const {
     QList<QLabel*> labels = widget->findChildren<QLabel*>();
     if (auto* label = qobject_cast<QLabel*>(widget))

@@ -4,6 +4,7 @@
 #include "ui/theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,12 @@
 const QColor TextRun::kAmber = QColor::fromRgb(0xFFF7B500);
 
 namespace {
+
+// Barlow's average advance is about a third of its size; a little more keeps a guessed height on
+// the tall side.
+constexpr qreal kAverageAdvance = 0.35;
+// The line height of the fonts' own spacing, as a multiple of the size.
+constexpr qreal kFontLine = 1.2;
 
 QTextCharFormat charFormat(const BlockLook& look, QFont::Weight weight) {
     QFont font(Theme::kBodyFamily);
@@ -49,6 +56,8 @@ TextRun::TextRun(const QList<LegalBlock>& blocks, QWidget* parent)
     setLineWrapMode(QTextEdit::FixedPixelWidth);
 
     QTextDocument* document = this->document();
+    // A null page size lays nothing out: the run is laid out once it is given its width.
+    document->setPageSize(QSizeF(0, 0));
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);
     // The spaces of neighbouring blocks add up (the document alone would keep the larger one); the
@@ -58,12 +67,17 @@ TextRun::TextRun(const QList<LegalBlock>& blocks, QWidget* parent)
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const BlockLook look = blockLook(blocks.at(i));
         const int padding = look.kind == BlockLook::Kind::Warning ? kWarningPadding : 0;
+        const int space = gapAbove + look.above + padding;
         if (i == 0)
-            frame.setTopMargin(look.above + padding);
-        append(look, i == 0, gapAbove + look.above + padding);
+            frame.setTopMargin(space);
+        append(look, i == 0, space);
+        extents_.append({look.number.size() + 1 + look.text.size(), look.size,
+                         look.size * (look.line > 0 ? look.line : kFontLine), i == 0 ? 0 : space,
+                         look.indent + 2 * padding});
         gapAbove = look.below + padding;
     }
     frame.setBottomMargin(gapAbove);
+    frameSpace_ = int(frame.topMargin() + frame.bottomMargin());
     document->rootFrame()->setFrameFormat(frame);
     applyColours();
 }
@@ -108,6 +122,30 @@ void TextRun::append(const BlockLook& look, bool first, int topMargin) {
 int TextRun::heightForWidth(int width) const {
     if (const auto known = heights_.constFind(width); known != heights_.cend())
         return *known;
+    // While the page takes its place its layouts ask for several widths before the run has its
+    // own; a guess answers them, and the run is laid out for the width it is given.
+    return isVisible() || width == givenWidth() ? measure(width) : estimate(width);
+}
+
+int TextRun::givenWidth() const {
+    QWidget* parent = parentWidget();
+    if (!parent || !parent->layout())
+        return -1;
+    const QMargins margins = parent->layout()->contentsMargins();
+    return parent->contentsRect().width() - margins.left() - margins.right();
+}
+
+QSize TextRun::sizeHint() const {
+    if (document()->pageSize().isNull())
+        return QTextEdit::sizeHint();
+    const QMargins margins = contentsMargins();
+    const int width = lineWrapColumnOrWidth() + margins.left() + margins.right();
+    return {width, heightForWidth(width)};
+}
+
+int TextRun::measure(int width) const {
+    if (const auto known = heights_.constFind(width); known != heights_.cend())
+        return *known;
     const QMargins margins = contentsMargins();
     wrapAt(width - margins.left() - margins.right());
     const int height = qCeil(document()->size().height()) + margins.top() + margins.bottom();
@@ -115,9 +153,18 @@ int TextRun::heightForWidth(int width) const {
     return height;
 }
 
+int TextRun::estimate(int width) const {
+    qreal height = frameSpace_;
+    for (const Extent& extent : extents_) {
+        const qreal perLine = qMax(1.0, (width - extent.inset) / (kAverageAdvance * extent.size));
+        height += extent.space + qMax(1, qCeil(extent.characters / perLine)) * extent.lineHeight;
+    }
+    return qCeil(height);
+}
+
 void TextRun::wrapAt(int width) const {
     // Every new wrapping width lays the whole run out again.
-    if (lineWrapColumnOrWidth() != width)
+    if (document()->pageSize().isNull() || lineWrapColumnOrWidth() != width)
         const_cast<TextRun*>(this)->setLineWrapColumnOrWidth(width);
 }
 
@@ -136,8 +183,14 @@ void TextRun::changeEvent(QEvent* event) {
 }
 
 void TextRun::resizeEvent(QResizeEvent* event) {
-    QTextEdit::resizeEvent(event);
     wrapAt(viewport()->width());
+    // QTextEdit lays the document out again on every change of width, even at the same wrapping
+    // width; it is given the change of height alone, which only sets its scroll range.
+    QResizeEvent heightOnly(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QTextEdit::resizeEvent(&heightOnly);
+    // A height guessed while hidden is corrected, and the size hint follows the width.
+    if (measure(width()) != height() || event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void TextRun::paintEvent(QPaintEvent* event) {
