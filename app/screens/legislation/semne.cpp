@@ -28,9 +28,6 @@ QLabel* smallLabel(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(13);
-    label->setFont(font);
     return label;
 }
 
@@ -39,6 +36,9 @@ QLabel* smallLabel(const QString& text, QWidget* parent) {
 Semne::Semne(const QList<QJsonObject>& signs, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("semne"));
+    // A size set on the labels' fonts would give way to the application's style sheet; 12.5 px
+    // rounds to the whole pixels a font takes.
+    setStyleSheet(QStringLiteral("QLabel { font-size: 13px; }"));
     for (const QJsonObject& sign : signs)
         tiles_.append(tile(sign));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -21,7 +21,6 @@ QLabel* cell(const QString& text, bool bold, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
-    font.setPixelSize(15);
     font.setWeight(bold ? QFont::ExtraBold : QFont::Normal);
     label->setFont(font);
     return label;
@@ -31,6 +30,8 @@ QLabel* cell(const QString& text, bool bold, QWidget* parent) {
 Tabel::Tabel(const QList<QJsonObject>& rows, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("tabel"));
+    // A size set on the labels' fonts would give way to the application's style sheet.
+    setStyleSheet(QStringLiteral("QLabel { font-size: 15px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);

@@ -3,10 +3,12 @@
 #include "screens/legislation/block_look.h"
 #include "screens/legislation/grile_capitol.h"
 #include "screens/legislation/legislation_texts.h"
+#include "screens/legislation/semne.h"
 #include "screens/legislation/tabel.h"
 #include "screens/legislation/text_run.h"
 #include "state/app_scope.h"
 #include "state/app_state.h"
+#include "support/dark_app_theme.h"
 #include "ui/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -395,6 +398,34 @@ private Q_SLOTS:
         QCOMPARE(firsts.at(0)->font().weight(), QFont::ExtraBold);
         QCOMPARE(firsts.at(1)->font().weight(), QFont::ExtraBold);
         QCOMPARE(firsts.at(2)->font().weight(), QFont::Normal);
+    }
+
+    // The application's style sheet gives every widget one text size; the cells of a table and
+    // the labels of a sign keep their own under it, in either theme.
+    void tableAndSignTextsKeepTheirSizes_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("first cell") << QStringLiteral("celulaText") << 15;
+        QTest::newRow("value cell") << QStringLiteral("celulaValoare") << 15;
+        QTest::newRow("sign code") << QStringLiteral("semnCod") << 13;
+        QTest::newRow("sign name") << QStringLiteral("semnNume") << 13;
+    }
+    void tableAndSignTextsKeepTheirSizes() {
+        QFETCH(QString, label);
+        QFETCH(int, pixelSize);
+        const DarkAppTheme theme;
+        QWidget box;
+        auto* layout = new QVBoxLayout(&box);
+        layout->addWidget(new Tabel({object(QStringLiteral(R"j({"celule": ["Drumul", "130"]})j"))}));
+        layout->addWidget(
+            new Semne({object(QStringLiteral(R"j({"img": "/a.svg", "cod": "B1", "nume": "Oprire"})j"))}));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto* shown = box.findChild<QLabel*>(label);
+        QVERIFY(shown);
+        QCOMPARE(QFontInfo(shown->font()).pixelSize(), pixelSize);
+        QCOMPARE(shown->font().weight(),
+                 label == u"celulaText" || label == u"semnNume" ? QFont::Normal : QFont::ExtraBold);
     }
 };
 
