@@ -50,7 +50,7 @@ QToolButton* ButoaneRepere::button(const QString& objectName, const QString& ico
     b->setFixedSize(44, 44);
     b->setIconSize(QSize(22, 22));
     const qreal dpr = devicePixelRatioF();
-    nuante_.adauga([b, icon, dpr](const TonCarte& ton) {
+    nuante_.adauga(b, [b, icon, dpr](const TonCarte& ton) {
         b->setIcon(Icon::icon(icon, ton.blue(), 22, dpr));
         b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 12px; }"
                                         "QToolButton:hover { background: %2; }")

@@ -4,9 +4,10 @@ CardShades::CardShades(const QWidget* owner)
     : owner_(owner)
     , ton_(TonCarte::of(owner)) {}
 
-void CardShades::adauga(std::function<void(const TonCarte&)> aplica) {
+void CardShades::adauga(const QObject* part, std::function<void(const TonCarte&)> aplica) {
+    uitaPartileDisparute();
     aplica(ton_);
-    aplicari_.push_back(std::move(aplica));
+    aplicari_.push_back({part, std::move(aplica)});
 }
 
 void CardShades::urmeaza() {
@@ -14,6 +15,11 @@ void CardShades::urmeaza() {
     if (ton.dark == ton_.dark)
         return;
     ton_ = ton;
-    for (const auto& aplica : aplicari_)
-        aplica(ton_);
+    uitaPartileDisparute();
+    for (const Aplicare& aplicare : aplicari_)
+        aplicare.aplica(ton_);
+}
+
+void CardShades::uitaPartileDisparute() {
+    std::erase_if(aplicari_, [](const Aplicare& aplicare) { return aplicare.part.isNull(); });
 }

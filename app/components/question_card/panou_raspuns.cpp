@@ -4,6 +4,7 @@
 #include "components/design/icon.h"
 #include "components/question_card/litere.h"
 #include "components/question_card/repere_raspuns.h"
+#include "components/question_card/restyle.h"
 #include "components/question_card/taburi_raspuns.h"
 #include "components/question_card/ton_carte.h"
 #include "components/video_youtube/video_grila.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,13 +48,9 @@ PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, 
                            VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report,
                            QWidget* parent)
     : QWidget(parent)
-    , shown_(std::move(shown))
-    , unanswered_(unanswered)
-    , note_(std::move(note))
-    , showVerdict_(unanswered || (shown_ && shown_->correct.has_value()))
-    , right_(!unanswered && shown_ && shown_->correct == true)
     , scroll_(new QScrollArea(this))
     , content_(new QWidget)
+    , column_(new QVBoxLayout(content_))
     , nuante_(this) {
     setObjectName(QStringLiteral("panouRaspuns"));
     auto* frame = new QVBoxLayout(this);
@@ -63,8 +62,27 @@ PanouRaspuns::PanouRaspuns(std::optional<RaspunsAratat> shown, bool unanswered, 
     scroll_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     scroll_->setWidget(content_);
     content_->setObjectName(QStringLiteral("continutPanou"));
-    build(videoTile, anchors, report);
+    column_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column_->setSpacing(0);
+    refill(std::move(shown), unanswered, std::move(note), videoTile, anchors, report);
     setBoundedHeight(false);
+}
+
+void PanouRaspuns::refill(std::optional<RaspunsAratat> shown, bool unanswered, std::optional<QString> note,
+                          VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report) {
+    shown_ = std::move(shown);
+    unanswered_ = unanswered;
+    note_ = std::move(note);
+    showVerdict_ = unanswered || (shown_ && shown_->correct.has_value());
+    right_ = !unanswered && shown_ && shown_->correct == true;
+    clear();
+    fill(videoTile, anchors, report);
+    // A scroll toward an anchor of the last content stops where it is.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    for (auto* animation : bar->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly))
+        animation->stop();
+    bar->setValue(0);
+    update();
 }
 
 QColor PanouRaspuns::verdictColour() const {
@@ -87,9 +105,8 @@ void PanouRaspuns::setBoundedHeight(bool bounded) {
 
 int PanouRaspuns::heightForWidth(int width) const {
     const int inner = width - 4;
-    const QLayout* column = content_->layout();
-    return 4 + (column->hasHeightForWidth() ? column->totalHeightForWidth(inner)
-                                            : column->totalSizeHint().height());
+    return 4 + (column_->hasHeightForWidth() ? column_->totalHeightForWidth(inner)
+                                             : column_->totalSizeHint().height());
 }
 
 QSize PanouRaspuns::sizeHint() const {
@@ -103,18 +120,18 @@ QSize PanouRaspuns::minimumSizeHint() const {
     return {0, width() > 0 ? heightForWidth(width()) : sizeHint().height()};
 }
 
-QLabel* PanouRaspuns::text(const QString& objectName, const QString& text, Qt::TextFormat format,
+QLabel* PanouRaspuns::text(const QString& objectName, Qt::TextFormat format,
                            std::function<QString(const TonCarte&)> css) {
-    auto* l = new EtichetaMasurata(text);
+    auto* l = new EtichetaMasurata;
     l->setObjectName(objectName);
     l->setTextFormat(format);
-    nuante_.adauga([l, css = std::move(css)](const TonCarte& ton) { l->setStyleSheet(css(ton)); });
+    nuante_.adauga(l, [l, css = std::move(css)](const TonCarte& ton) { l->setStyleSheet(css(ton)); });
     return l;
 }
 
 QLabel* PanouRaspuns::icon(std::function<QPixmap(const TonCarte&)> draw) {
     auto* l = new QLabel;
-    nuante_.adauga([l, draw = std::move(draw)](const TonCarte& ton) {
+    nuante_.adauga(l, [l, draw = std::move(draw)](const TonCarte& ton) {
         const QPixmap pixmap = draw(ton);
         l->setPixmap(pixmap);
         l->setFixedSize(pixmap.deviceIndependentSize().toSize());
@@ -122,162 +139,272 @@ QLabel* PanouRaspuns::icon(std::function<QPixmap(const TonCarte&)> draw) {
     return l;
 }
 
-void PanouRaspuns::build(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report) {
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(0);
+void PanouRaspuns::clear() {
+    if (anchors_) {
+        // The anchors of the last content point at nothing until this one attaches its own.
+        for (const auto reper : {RepereRaspuns::Reper::Explicatia, RepereRaspuns::Reper::Video})
+            if (QWidget* attached = anchors_->attached(reper); attached && isAncestorOf(attached))
+                anchors_->attach(reper, nullptr);
+    }
+    if (taburi_)
+        taburi_->setAnchors(nullptr);
+    tabsShown_ = false;
+    // Parts shown again stay shown: hiding and showing them costs a new layout of their text.
+    shownBefore_.clear();
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (QWidget* part = item->widget())
+            shownBefore_.push_back(part);
+        delete item;
+    }
+    for (const QPointer<QWidget>& part : own_) {
+        std::erase(shownBefore_, part.data());
+        delete part.data();
+    }
+    own_.clear();
+    unsaid_.clear();
+    for (QLabel* part : {verdict_, correct_, explanation_, reference_, noteText_})
+        if (part)
+            unsaid_.push_back(part);
+}
 
+void PanouRaspuns::place(QWidget* part, Qt::Alignment alignment) {
+    column_->addWidget(part, 0, alignment);
+    keep(part);
+}
+
+void PanouRaspuns::keep(QWidget* part) {
+    std::erase(shownBefore_, part);
+    part->show();
+}
+
+void PanouRaspuns::say(QLabel* label, const QString& words) {
+    std::erase(unsaid_, label);
+    label->setText(words);
+}
+
+void PanouRaspuns::finish() {
+    for (QWidget* part : shownBefore_)
+        part->hide();
+    shownBefore_.clear();
+    // A part left hidden keeps no words of the last content.
+    for (QLabel* label : unsaid_)
+        label->clear();
+    unsaid_.clear();
+}
+
+void PanouRaspuns::fill(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report) {
+    anchors_ = anchors;
     const bool hasExplanation = shown_ && shown_->explanation;
     const bool hasOwnVideo = shown_ && shown_->video;
     const bool useTabs = hasExplanation && (hasOwnVideo || videoTile);
 
     if (videoTile && !useTabs) {
-        column->addWidget(videoTile);
+        own_.emplace_back(videoTile);
+        place(videoTile);
         if (anchors && !hasOwnVideo)
             anchors->attach(RepereRaspuns::Reper::Video, videoTile);
-        column->addSpacing(14);
+        column_->addSpacing(14);
     }
 
     if (showVerdict_)
-        addVerdict(column);
+        addVerdict();
 
     if (useTabs) {
         if (showVerdict_)
-            column->addWidget(divider());
-        QWidget* video = hasOwnVideo ? new VideoGrila(*shown_->video, {}, new QLabel(kVideoFallback), nullptr)
-                                     : static_cast<QWidget*>(videoTile);
-        if (hasOwnVideo)
+            place(divider());
+        const bool startOnVideo = videoTile != nullptr;
+        QWidget* video = videoTile;
+        if (hasOwnVideo) {
             delete videoTile;
-        taburi_ = new TaburiRaspuns(anchors, explanationBlock(), video, videoTile != nullptr, content_);
-        column->addWidget(taburi_);
+            // The same list keeps its tile: answers without a video of their own all show the fallback.
+            video = taburi_ && tabsVideo_ == shown_->video
+                        ? taburi_->video()
+                        : new VideoGrila(*shown_->video, {}, new QLabel(kVideoFallback), nullptr);
+        }
+        tabsVideo_ = hasOwnVideo ? shown_->video : std::nullopt;
+        if (taburi_) {
+            taburi_->refill(explanationBlock(), video, startOnVideo);
+            taburi_->setAnchors(anchors);
+        } else {
+            taburi_ = new TaburiRaspuns(anchors, explanationBlock(), video, startOnVideo, content_);
+        }
+        // The tabs show or hide the block by the tab chosen.
+        std::erase(shownBefore_, explanationBlock_);
+        tabsShown_ = true;
+        place(taburi_);
     } else {
         if (hasExplanation) {
             if (showVerdict_)
-                column->addWidget(divider());
-            QWidget* heading = title(QStringLiteral("Explicația"));
+                place(divider());
+            if (!explanationTitle_)
+                explanationTitle_ = title(QStringLiteral("Explicația"));
             if (anchors)
-                anchors->attach(RepereRaspuns::Reper::Explicatia, heading);
-            column->addWidget(heading);
-            column->addSpacing(6);
-            column->addWidget(explanationBlock());
+                anchors->attach(RepereRaspuns::Reper::Explicatia, explanationTitle_);
+            place(explanationTitle_);
+            column_->addSpacing(6);
+            place(explanationBlock());
         } else if (shown_ && shown_->legalReference) {
-            column->addWidget(legalReference());
+            place(legalReference());
         }
         if (hasOwnVideo) {
-            column->addSpacing(14);
-            auto* heading = title(QStringLiteral("Explicația pe video"));
+            column_->addSpacing(14);
+            // The tile owns its heading, and drops it when there is nothing to play.
+            QLabel* heading = title(QStringLiteral("Explicația pe video"));
             if (anchors)
                 anchors->attach(RepereRaspuns::Reper::Video, heading);
-            column->addWidget(new VideoGrila(*shown_->video, {}, nullptr, heading));
+            auto* tile = new VideoGrila(*shown_->video, {}, nullptr, heading);
+            own_.emplace_back(tile);
+            place(tile);
         }
     }
 
     if (shown_ && report.api) {
-        column->addSpacing(8);
-        column->addWidget(new ReportButton(report), 0, Qt::AlignLeft);
+        column_->addSpacing(8);
+        if (!report_)
+            report_ = new ReportButton(report);
+        else
+            report_->setTarget(report);
+        place(report_, Qt::AlignLeft);
     }
 
     if (shown_ && shown_->learned) {
-        column->addSpacing(14);
-        auto* learned = text(QStringLiteral("notaInvatata"),
-                             QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."),
-                             Qt::PlainText, [](const TonCarte& ton) {
-                                 return QStringLiteral("color: %1; font-weight: 600; font-size: 15px;")
-                                     .arg(ton.green().name());
-                             });
-        const qreal dpr = devicePixelRatioF();
-        column->addWidget(iconRow(icon([dpr](const TonCarte& ton) {
-                                      return Icon::pixmap(QStringLiteral("school"), ton.green(), 22, dpr);
-                                  }),
-                                  learned, 8));
+        column_->addSpacing(14);
+        place(learnedRow());
     }
 
     if (note_) {
-        column->addSpacing(14);
-        auto* note = text(QStringLiteral("notaPanou"), EtichetaMasurata::withLineHeight(*note_, 1.45),
-                          Qt::RichText, [](const TonCarte& ton) {
-                              return QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name());
-                          });
-        const qreal dpr = devicePixelRatioF();
-        column->addWidget(iconRow(icon([dpr](const TonCarte& ton) {
-                                      return Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, dpr);
-                                  }),
-                                  note, 10));
+        column_->addSpacing(14);
+        place(noteRow());
     }
-    column->addStretch(1);
+    column_->addStretch(1);
+    finish();
 }
 
-void PanouRaspuns::addVerdict(QVBoxLayout* column) {
-    QString word = QStringLiteral("Greșit");
-    QString glyph = QStringLiteral("cancel");
-    if (unanswered_)
-        word = QStringLiteral("Fără răspuns");
-    else if (right_) {
-        word = QStringLiteral("Corect!");
-        glyph = QStringLiteral("check_circle");
+void PanouRaspuns::addVerdict() {
+    if (!verdictRow_) {
+        mark_ = new QLabel;
+        verdict_ = new EtichetaMasurata;
+        verdict_->setObjectName(QStringLiteral("verdict"));
+        verdict_->setTextFormat(Qt::PlainText);
+        verdictRow_ = iconRow(mark_, verdict_, 10);
+        // The look follows the verdict of each content, so it is painted on every fill too.
+        nuante_.adauga(verdictRow_, [this](const TonCarte& ton) { paintVerdict(ton); });
+    } else {
+        paintVerdict(nuante_.ton());
     }
-    const qreal dpr = devicePixelRatioF();
-    auto* mark = icon([this, glyph, dpr](const TonCarte& ton) {
-        return unanswered_ ? minusCircle(verdictColour(ton), 28, dpr)
-                           : Icon::pixmap(glyph, verdictColour(ton), 28, dpr);
-    });
-    auto* verdict = text(QStringLiteral("verdict"), word, Qt::PlainText, [this](const TonCarte& ton) {
-        return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
-            .arg(verdictColour(ton).name(), Theme::kHeadingFamily);
-    });
-    column->addWidget(iconRow(mark, verdict, 10));
+    say(verdict_, unanswered_ ? QStringLiteral("Fără răspuns")
+                  : right_    ? QStringLiteral("Corect!")
+                              : QStringLiteral("Greșit"));
+    place(verdictRow_);
     if (!right_ && shown_ && shown_->correctAnswers) {
-        column->addSpacing(6);
-        column->addWidget(
-            text(QStringLiteral("raspunsCorect"),
-                 QStringLiteral("Răspunsul corect: <b>%1</b>")
-                     .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()),
-                 Qt::RichText, [](const TonCarte& ton) {
-                     return QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name());
-                 }));
+        column_->addSpacing(6);
+        if (!correct_)
+            correct_ = text(QStringLiteral("raspunsCorect"), Qt::RichText, [](const TonCarte& ton) {
+                return QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name());
+            });
+        say(correct_, QStringLiteral("Răspunsul corect: <b>%1</b>")
+                          .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()));
+        place(correct_);
     }
+}
+
+void PanouRaspuns::paintVerdict(const TonCarte& ton) {
+    const QColor colour = verdictColour(ton);
+    const qreal dpr = devicePixelRatioF();
+    const QPixmap pixmap =
+        unanswered_ ? minusCircle(colour, 28, dpr)
+                    : Icon::pixmap(right_ ? QStringLiteral("check_circle") : QStringLiteral("cancel"), colour,
+                                   28, dpr);
+    mark_->setPixmap(pixmap);
+    mark_->setFixedSize(pixmap.deviceIndependentSize().toSize());
+    restyle(verdict_, QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
+                          .arg(colour.name(), Theme::kHeadingFamily));
 }
 
 QWidget* PanouRaspuns::explanationBlock() {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(text(QStringLiteral("explicatie"),
-                           EtichetaMasurata::withLineHeight(*shown_->explanation, 1.5), Qt::RichText,
-                           [](const TonCarte& ton) {
-                               return QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name());
-                           }));
-    if (shown_->legalReference)
-        column->addWidget(legalReference());
-    return block;
+    if (!explanationBlock_) {
+        explanationBlock_ = new QWidget(content_);
+        blockColumn_ = new QVBoxLayout(explanationBlock_);
+        blockColumn_->setContentsMargins(0, 0, 0, 0);
+        blockColumn_->setSpacing(8);
+        explanation_ = text(QStringLiteral("explicatie"), Qt::RichText, [](const TonCarte& ton) {
+            return QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name());
+        });
+        blockColumn_->addWidget(explanation_);
+    }
+    say(explanation_, EtichetaMasurata::withLineHeight(*shown_->explanation, 1.5));
+    if (shown_->legalReference) {
+        QLabel* reference = legalReference();
+        if (reference->parentWidget() != explanationBlock_)
+            blockColumn_->addWidget(reference);
+        keep(reference);
+    } else if (reference_ && reference_->parentWidget() == explanationBlock_) {
+        reference_->hide();
+    }
+    return explanationBlock_;
 }
 
 QLabel* PanouRaspuns::legalReference() {
-    return text(
-        QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText, [](const TonCarte& ton) {
+    if (!reference_)
+        reference_ = text(QStringLiteral("referintaLegala"), Qt::PlainText, [](const TonCarte& ton) {
             return QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name());
         });
+    say(reference_, *shown_->legalReference);
+    return reference_;
 }
 
 QWidget* PanouRaspuns::divider() {
-    auto* line = new QWidget;
-    auto* column = new QVBoxLayout(line);
+    if (divider_)
+        return divider_;
+    divider_ = new QWidget;
+    auto* column = new QVBoxLayout(divider_);
     column->setContentsMargins(0, 14, 0, 14);
     auto* rule = new QFrame;
     rule->setFixedHeight(1);
-    nuante_.adauga([rule](const TonCarte& ton) {
+    nuante_.adauga(rule, [rule](const TonCarte& ton) {
         rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(ton.neutralBorder().name()));
     });
     column->addWidget(rule);
-    return line;
+    return divider_;
 }
 
-QWidget* PanouRaspuns::title(const QString& heading) {
-    return text(QStringLiteral("titluPanou"), heading, Qt::PlainText, [](const TonCarte& ton) {
+QLabel* PanouRaspuns::title(const QString& heading) {
+    QLabel* l = text(QStringLiteral("titluPanou"), Qt::PlainText, [](const TonCarte& ton) {
         return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 19px;")
             .arg(ton.text().name(), Theme::kHeadingFamily);
     });
+    l->setText(heading);
+    return l;
+}
+
+QWidget* PanouRaspuns::learnedRow() {
+    if (learnedRow_)
+        return learnedRow_;
+    QLabel* learned = text(QStringLiteral("notaInvatata"), Qt::PlainText, [](const TonCarte& ton) {
+        return QStringLiteral("color: %1; font-weight: 600; font-size: 15px;").arg(ton.green().name());
+    });
+    learned->setText(QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."));
+    const qreal dpr = devicePixelRatioF();
+    learnedRow_ = iconRow(icon([dpr](const TonCarte& ton) {
+                              return Icon::pixmap(QStringLiteral("school"), ton.green(), 22, dpr);
+                          }),
+                          learned, 8);
+    return learnedRow_;
+}
+
+QWidget* PanouRaspuns::noteRow() {
+    if (!noteRow_) {
+        noteText_ = text(QStringLiteral("notaPanou"), Qt::RichText, [](const TonCarte& ton) {
+            return QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name());
+        });
+        const qreal dpr = devicePixelRatioF();
+        noteRow_ = iconRow(icon([dpr](const TonCarte& ton) {
+                               return Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, dpr);
+                           }),
+                           noteText_, 10);
+    }
+    say(noteText_, EtichetaMasurata::withLineHeight(*note_, 1.45));
+    return noteRow_;
 }
 
 QWidget* PanouRaspuns::iconRow(QWidget* icon, QWidget* text, int spacing) {

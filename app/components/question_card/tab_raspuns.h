@@ -13,7 +13,8 @@ public:
     TabRaspuns(QString icon, const QString& label, bool selected, std::function<void()> onTap,
                QWidget* parent = nullptr);
 
-    void setSelected(bool selected);
+    // Animated from the present look, or, when not animated, shown at once as when made.
+    void setSelected(bool selected, bool animated = true);
     bool selected() const { return isChecked(); }
 
     QSize sizeHint() const override;

@@ -126,7 +126,6 @@ void StepPage::render() {
     const bool last = index_ == steps_.size() - 1;
     const Built key{index_, step.shown.has_value(), step.shown && last && doneText().has_value(),
                     ecranIngust(this)};
-    PanouRaspuns* const previous = panel_;
     if (key != built_) {
         built_ = key;
         buildStep();
@@ -153,9 +152,6 @@ void StepPage::render() {
     else if (!built_.done)
         in.primary = next_;
     layout_->setInputs(std::move(in));
-    // The layout has put the replaced panel aside; the hint panel is kept for the next open step.
-    if (previous && previous != panel_ && previous != hintPanel_)
-        previous->deleteLater();
 }
 
 QuestionCard::OnChoose StepPage::chooser() {
@@ -185,7 +181,7 @@ void StepPage::showBody(Body body) {
     header_ = nullptr;
     card_ = nullptr;
     actions_ = nullptr;
-    panel_ = hintPanel_ = nullptr;
+    panel_ = nullptr;
     built_ = {};
     switch (body) {
     case Body::None:
@@ -235,7 +231,7 @@ void StepPage::buildStep() {
     else
         card_ = new CarteIntrebare(heading(index_ + 1), tag, std::nullopt, step.question, step.selected,
                                    chooser(), correctAnswers(), actionRow());
-    panel_ = panel();
+    fillPanel();
 }
 
 QWidget* StepPage::actionRow() {
@@ -270,19 +266,23 @@ QWidget* StepPage::actionRow() {
     return actions_;
 }
 
-PanouRaspuns* StepPage::panel() {
+void StepPage::fillPanel() {
     const Step& step = steps_.at(index_);
-    PanouRaspuns* panel = nullptr;
+    // The hint before the answer is checked, the answer after; one panel refilled for every step.
+    std::optional<QString> note;
+    RepereRaspuns* anchors = nullptr;
+    ReportTarget report;
     if (step.shown) {
-        panel = new PanouRaspuns(*step.shown, false, std::nullopt, nullptr, anchors_,
-                                 {&AppScope::read(this).api(), step.question.id()});
+        anchors = anchors_;
+        report = {&AppScope::read(this).api(), step.question.id()};
     } else {
-        if (!hintPanel_)
-            hintPanel_ = new PanouRaspuns(std::nullopt, false, hint(), nullptr, nullptr);
-        panel = hintPanel_;
+        note = hint();
     }
-    panel->setBoundedHeight(!built_.narrow);
-    return panel;
+    if (panel_)
+        panel_->refill(step.shown, false, note, nullptr, anchors, report);
+    else
+        panel_ = new PanouRaspuns(step.shown, false, note, nullptr, anchors, report);
+    panel_->setBoundedHeight(!built_.narrow);
 }
 
 void StepPage::updateActions() {

@@ -117,7 +117,7 @@ private:
     QuestionCard::OnChoose chooser();
     std::optional<QString> correctAnswers() const;
     QWidget* actionRow();
-    PanouRaspuns* panel();
+    void fillPanel();
     // Shows the actions of the current step in the card's row.
     void updateActions();
     StareIntrebare stateOf(int k) const;
@@ -142,7 +142,6 @@ private:
     AntetTest* header_ = nullptr;
     CarteIntrebare* card_ = nullptr;
     PanouRaspuns* panel_ = nullptr;
-    PanouRaspuns* hintPanel_ = nullptr;
     Built built_;
     // The card's action row, made with the card and kept with it: each step shows its part.
     QWidget* actions_ = nullptr;

@@ -29,6 +29,38 @@ QString labelText(const QWidget* root, const char* name) {
     return l ? l->text() : QString();
 }
 
+// What a user sees of the panel: the words of its shown labels and buttons (a tab with its state),
+// the verdict colour and the anchors that lead somewhere shown.
+QStringList seen(const PanouRaspuns& panel, const RepereRaspuns& anchors) {
+    QStringList parts;
+    for (const QLabel* l : panel.findChildren<QLabel*>())
+        if (l->isVisibleTo(&panel) && !l->text().isEmpty())
+            parts.append(l->objectName() + QStringLiteral(": ") + l->text());
+    for (const QAbstractButton* b : panel.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&panel))
+            parts.append(b->objectName() + QStringLiteral(": ") + b->text() +
+                         (b->isChecked() ? QStringLiteral(" (chosen)") : QString()));
+    parts.sort();
+    parts.append(QStringLiteral("verdict colour: ") + panel.verdictColour().name());
+    for (const auto reper : {RepereRaspuns::Reper::Explicatia, RepereRaspuns::Reper::Video}) {
+        const QWidget* target = anchors.attached(reper);
+        parts.append(QStringLiteral("anchor: ") + (!target                       ? QStringLiteral("none")
+                                                   : target->isVisibleTo(&panel) ? target->objectName()
+                                                                                 : QStringLiteral("hidden")));
+    }
+    parts.append(QStringLiteral("tabs: ") +
+                 QString::number(panel.taburi() ? panel.taburi()->selected() : -1));
+    return parts;
+}
+
+// One content of the panel: the answer shown, or the page's hint.
+struct Content {
+    std::optional<RaspunsAratat> shown;
+    std::optional<QString> note;
+    int questionId = 0;
+    bool unanswered = false;
+};
+
 } // namespace
 
 class TestAnswerPanel : public QObject {
@@ -43,6 +75,9 @@ private Q_SLOTS:
     void anchorButtonSelectsVideoTabThenScrolls();
     void noAnchorButtonsWithoutContent();
     void partsTakeTheToneOfTheLightZone();
+    void toneChangeOutlivesAGoneVideoHeading();
+    void refilledShowsWhatANewPanelShows_data();
+    void refilledShowsWhatANewPanelShows();
 };
 
 void TestAnswerPanel::verdict_data() {
@@ -222,6 +257,85 @@ void TestAnswerPanel::partsTakeTheToneOfTheLightZone() {
     QTRY_VERIFY(colourOf(panel, "raspunsCorect").contains(darkTone.text().name()));
     QVERIFY(colourOf(panel, "verdict").contains(darkTone.red().name()));
     QVERIFY(colourOf(anchors, "veziExplicatia").contains(darkTone.blueTint().name()));
+}
+
+// A video that cannot be played takes its heading away with it; the panel changing its tone later
+// must not style the heading that has gone.
+void TestAnswerPanel::toneChangeOutlivesAGoneVideoHeading() {
+    const DarkAppTheme dark;
+    AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
+    state.tema = AppState::kTemaMixt;
+    QWidget window;
+    AppScope::install(&window, &state);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    new ZonaAlba(holder, &window);
+    window.show();
+
+    const RaspunsAratat shown{false, QStringLiteral("B"),   std::nullopt, std::nullopt,
+                              false, QStringList{QString()}};
+    auto* panel = new PanouRaspuns(shown, false, std::nullopt, nullptr, nullptr);
+    QVERIFY(!panel->findChild<QLabel*>(QStringLiteral("titluPanou")));
+    column->addWidget(panel);
+    const auto verdictStyle = [panel] {
+        return panel->findChild<QLabel*>(QStringLiteral("verdict"))->styleSheet();
+    };
+    QTRY_VERIFY(verdictStyle().contains(TonCarte{false}.red().name()));
+}
+
+void TestAnswerPanel::refilledShowsWhatANewPanelShows_data() {
+    QTest::addColumn<Content>("first");
+    QTest::addColumn<Content>("second");
+    const RaspunsAratat wrong{
+        false, QStringLiteral("B"), QStringLiteral("Prima explicație."), QStringLiteral("Art. 57"),
+        false, std::nullopt};
+    const RaspunsAratat right{true, QStringLiteral("A"), QStringLiteral("A doua explicație."), std::nullopt,
+                              true, std::nullopt};
+    const RaspunsAratat referenceAlone{false, QStringLiteral("C"), std::nullopt, QStringLiteral("Art. 35"),
+                                       false, std::nullopt};
+    RaspunsAratat withVideoList = wrong;
+    withVideoList.video = QStringList();
+    RaspunsAratat withVideo = right;
+    withVideo.video = QStringList{kVideo};
+    const Content hint{std::nullopt, QStringLiteral("Alege varianta."), 0};
+    QTest::newRow("wrong, then right") << Content{wrong, std::nullopt, 1} << Content{right, std::nullopt, 2};
+    QTest::newRow("right, then wrong") << Content{right, std::nullopt, 2} << Content{wrong, std::nullopt, 1};
+    QTest::newRow("answer, then hint") << Content{wrong, std::nullopt, 1} << hint;
+    QTest::newRow("hint, then answer") << hint << Content{wrong, std::nullopt, 1};
+    QTest::newRow("explanation, then reference alone")
+        << Content{wrong, std::nullopt, 1} << Content{referenceAlone, std::nullopt, 3};
+    QTest::newRow("reference alone, then explanation")
+        << Content{referenceAlone, std::nullopt, 3} << Content{wrong, std::nullopt, 1};
+    QTest::newRow("tabs, then none") << Content{withVideoList, std::nullopt, 1}
+                                     << Content{right, std::nullopt, 2};
+    QTest::newRow("none, then tabs") << Content{right, std::nullopt, 2}
+                                     << Content{withVideoList, std::nullopt, 1};
+    QTest::newRow("tabs with another video")
+        << Content{withVideoList, std::nullopt, 1} << Content{withVideo, std::nullopt, 2};
+    QTest::newRow("solution viewed, then unanswered")
+        << Content{RaspunsAratat{std::nullopt, QStringLiteral("B"), std::nullopt, std::nullopt, false,
+                                 std::nullopt},
+                   std::nullopt, 1}
+        << Content{referenceAlone, std::nullopt, 3, true};
+}
+
+// A page refills one panel from step to step: it must show what a panel made for the second
+// content shows, nothing left of the first.
+void TestAnswerPanel::refilledShowsWhatANewPanelShows() {
+    QFETCH(Content, first);
+    QFETCH(Content, second);
+    Api api(QStringLiteral("http://127.0.0.1:9"));
+    const auto report = [&api](const Content& content) {
+        return content.shown ? ReportTarget{&api, content.questionId} : ReportTarget{};
+    };
+    RepereRaspuns refilledAnchors;
+    PanouRaspuns refilled(first.shown, first.unanswered, first.note, nullptr, &refilledAnchors,
+                          report(first));
+    refilled.refill(second.shown, second.unanswered, second.note, nullptr, &refilledAnchors, report(second));
+    RepereRaspuns newAnchors;
+    PanouRaspuns made(second.shown, second.unanswered, second.note, nullptr, &newAnchors, report(second));
+    QCOMPARE(seen(refilled, refilledAnchors), seen(made, newAnchors));
+    QVERIFY(refilledAnchors.hasChooser() == newAnchors.hasChooser());
 }
 
 QTEST_MAIN(TestAnswerPanel)

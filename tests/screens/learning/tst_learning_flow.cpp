@@ -115,6 +115,9 @@ private Q_SLOTS:
             if (page->finished())
                 break;
             answerOnPage(*c, page, correct.value(currentId(page)));
+            // The panel shows this answer only, nothing left of the wrong one before.
+            QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Corect!"));
+            QVERIFY(!c->shown<QLabel>(QStringLiteral("raspunsCorect")));
         }
         const int n = page->steps().size();
         QCOMPARE(page->index(), n - 1);
