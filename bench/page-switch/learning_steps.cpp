@@ -1,6 +1,7 @@
-// Takes 300 steps of the learning page in a 1280×800 window: "Verifică" until the answer is shown,
-// then "Următoarea întrebare" until the next question is on screen. Reports the client's time per
-// step without the service's, and the memory the steps leave.
+// Takes 300 steps (by default) of the learning page in a 1280×800 window: "Verifică" until the answer is
+// shown, then "Următoarea întrebare" until the next question is on screen. Reports the client's time per step
+// without the service's, and the memory the steps leave. An optional argument sets the number of steps (fewer
+// for a run under callgrind).
 
 #include "bench_support.h"
 #include "screens/learning/learning_screen.h"
@@ -12,7 +13,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -20,6 +23,8 @@ namespace {
 constexpr int kSteps = 300;
 
 // Clicks the button and waits until the page is done with it, painted; the client's CPU time.
+// Each action has its own function, kept out of line, so a profiler can collect them apart
+// (callgrind --toggle-collect='*timedVerify*').
 double timedClick(QWidget* window, LearningScreen* page, QAbstractButton* button) {
     const double start = threadCpuMs();
     button->click();
@@ -27,6 +32,14 @@ double timedClick(QWidget* window, LearningScreen* page, QAbstractButton* button
         qFatal("the step did not finish");
     settle(window);
     return threadCpuMs() - start;
+}
+
+[[gnu::noinline]] double timedVerify(QWidget* window, LearningScreen* page, QAbstractButton* button) {
+    return timedClick(window, page, button);
+}
+
+[[gnu::noinline]] double timedNext(QWidget* window, LearningScreen* page, QAbstractButton* button) {
+    return timedClick(window, page, button);
 }
 
 void report(const char* what, const std::vector<double>& times) {
@@ -40,6 +53,7 @@ void report(const char* what, const std::vector<double>& times) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : kSteps;
     Theme::loadFonts();
     if (!VelmoraSecureStoragePluginRegisterWithRegistrar(
             VelmoraPluginRegistrarForName(VELMORA_SECURE_STORAGE_PLUGIN_NAME)))
@@ -62,22 +76,22 @@ int main(int argc, char** argv) {
 
     std::vector<double> verify;
     std::vector<double> next;
-    verify.reserve(kSteps);
-    next.reserve(kSteps);
-    for (int step = 0; step < kSteps; ++step) {
+    verify.reserve(steps);
+    next.reserve(steps);
+    for (int step = 0; step < steps; ++step) {
         // The first variant alone: right or wrong, the page does the same work.
         visibleButton(page, QStringLiteral("variantaA"))->click();
         settle(&window);
         QAbstractButton* check = visibleButton(page, QStringLiteral("verify"));
         if (!check || !check->isEnabled())
             qFatal("no \"Verifică\" at step %d", step);
-        verify.push_back(timedClick(&window, page, check));
+        verify.push_back(timedVerify(&window, page, check));
         if (!page->steps().at(page->index()).shown)
             qFatal("no answer shown at step %d", step);
         QAbstractButton* forward = visibleButton(page, QStringLiteral("next"));
         if (!forward)
             qFatal("no \"Următoarea întrebare\" at step %d", step);
-        next.push_back(timedClick(&window, page, forward));
+        next.push_back(timedNext(&window, page, forward));
         if (page->index() != step + 1)
             qFatal("no next question after step %d", step);
         if (step == 29)
@@ -87,12 +101,12 @@ int main(int argc, char** argv) {
     }
     const long afterSteps = residentKiB();
 
-    std::printf("steps: %d at 1280x800\n", kSteps);
+    std::printf("steps: %d at 1280x800\n", steps);
     report("\"Verifică\" until the answer is shown (client CPU)", verify);
     report("\"Următoarea întrebare\" until the next question is shown (client CPU)", next);
     std::printf("resident after the first question: %ld KiB\n", afterFirst);
     std::printf("resident after 30 steps: %ld KiB\n", afterWarmUp);
-    std::printf("resident after %d steps: %ld KiB (%+ld KiB since step 30)\n", kSteps, afterSteps,
+    std::printf("resident after %d steps: %ld KiB (%+ld KiB since step 30)\n", steps, afterSteps,
                 afterSteps - afterWarmUp);
     // The grid's rows in sight fill up during the first steps; from then on the count stays flat.
     std::printf(
