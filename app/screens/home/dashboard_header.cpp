@@ -2,6 +2,7 @@
 
 #include "components/procente/bara_procent.h"
 #include "components/procente/inel_procent.h"
+#include "screens/auth/road_photo.h"
 #include "screens/home_shell/shell_rules.h"
 #include "ui/theme.h"
 
@@ -71,8 +72,7 @@ private:
 DashboardHeader::DashboardHeader(const std::optional<QString>& displayName,
                                  const std::optional<Category>& category, double readinessPct,
                                  QWidget* parent)
-    : QWidget(parent)
-    , picture_(QStringLiteral(":/img/drum.jpg")) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("dashboardHeader"));
     row_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     row_->setSpacing(16);
@@ -146,13 +146,7 @@ void DashboardHeader::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kNight);
     const bool wide = width() >= kPictureFrom;
     const QRect area = wide ? rect() : QRect(0, 0, width(), kBandHeight);
-    if (!picture_.isNull()) {
-        const QPixmap scaled =
-            picture_.scaled(area.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        p.drawPixmap(area, scaled,
-                     QRect((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2,
-                           area.width(), area.height()));
-    }
+    drawRoadPhoto(p, area);
     if (wide) {
         QLinearGradient shade(rect().topLeft(), rect().topRight());
         for (const auto& [at, alpha] : {std::pair{0.0, 0.88}, std::pair{0.5, 0.55}, std::pair{1.0, 0.25}}) {

@@ -2,7 +2,6 @@
 
 #include "api/category.h"
 
-#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
@@ -35,7 +34,6 @@ protected:
 private:
     void arrange();
 
-    QPixmap picture_;
     QLabel* greeting_;
     QWidget* ring_;
     QBoxLayout* row_;
