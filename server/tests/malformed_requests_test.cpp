@@ -55,41 +55,35 @@ std::string headerIn(const std::string& head, std::string_view name) {
     return head.substr(from, head.find("\r\n", from) - from);
 }
 
-// Sends the bytes on a new connection and reads the one answer, if one comes. With `halfClose` the
-// writing side is shut once they are sent, as a client that gives up mid-request.
-Answer exchange(int port, const std::string& bytes, bool halfClose) {
+// A connection to the service on loopback; -1 when it cannot be made.
+int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(std::uint16_t(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const timeval sendLimit{20, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-    Answer answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return answer;
-    }
-    // The service may answer and hang up before the whole request is sent (an over-long line).
-    for (std::size_t sent = 0; sent < bytes.size();) {
-        const auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += std::size_t(n);
-    }
-    if (halfClose)
-        ::shutdown(fd, SHUT_WR);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// The requests ask for the connection to be closed after the answer: everything until it is.
+std::string readUntilClosed(int fd, int waitMs) {
     std::string text;
     char buf[8192];
     pollfd p{fd, POLLIN, 0};
-    // The request asks for the connection to be closed after the answer: read until it is.
-    while (::poll(&p, 1, 20'000) == 1) {
+    while (::poll(&p, 1, waitMs) == 1) {
         const auto n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0)
             break;
         text.append(buf, std::size_t(n));
     }
-    ::close(fd);
+    return text;
+}
+
+Answer answerIn(const std::string& text) {
+    Answer answer;
     const auto headEnd = text.find("\r\n\r\n");
     if (headEnd == std::string::npos || !text.starts_with("HTTP/1.1 "))
         return answer;
@@ -100,6 +94,28 @@ Answer exchange(int port, const std::string& bytes, bool halfClose) {
     answer.body = text.substr(headEnd + 4, lengthIn(head));
     answer.extra = text.substr(std::min(text.size(), headEnd + 4 + lengthIn(head)));
     return answer;
+}
+
+// Sends the bytes on a new connection and reads the one answer, if one comes. With `halfClose` the
+// writing side is shut once they are sent, as a client that gives up mid-request.
+Answer exchange(int port, const std::string& bytes, bool halfClose) {
+    const int fd = connectTo(port);
+    if (fd < 0)
+        return {};
+    const timeval sendLimit{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    // The service may answer and hang up before the whole request is sent (an over-long line).
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += std::size_t(n);
+    }
+    if (halfClose)
+        ::shutdown(fd, SHUT_WR);
+    const std::string text = readUntilClosed(fd, 20'000);
+    ::close(fd);
+    return answerIn(text);
 }
 
 // What a refusal must look like; empty when it does.
@@ -668,17 +684,12 @@ TEST(MalformedRequests, AreRefusedWithTheErrorShapeAndWriteNothing) {
             for (int i = 0; i < slowRequestsEach; ++i) {
                 const std::size_t index = plan.size() + std::size_t(s * slowRequestsEach + i);
                 const auto start = std::chrono::steady_clock::now();
-                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-                sockaddr_in addr{};
-                addr.sin_family = AF_INET;
-                addr.sin_port = htons(std::uint16_t(t.port()));
-                addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
                 const std::string head = "POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                          "Content-Type: application/json\r\nContent-Length: 60000\r\n\r\n{";
                 std::string sent = head;
                 Answer a;
-                if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                    ::send(fd, head.data(), head.size(), MSG_NOSIGNAL) > 0) {
+                const int fd = connectTo(t.port());
+                if (fd >= 0 && ::send(fd, head.data(), head.size(), MSG_NOSIGNAL) > 0) {
                     // A byte now and then, well inside any read time-out: only the deadline ends it.
                     pollfd p{fd, POLLIN, 0};
                     for (int drip = 0; drip < 100 && ::poll(&p, 1, 100) == 0; ++drip) {
@@ -686,23 +697,10 @@ TEST(MalformedRequests, AreRefusedWithTheErrorShapeAndWriteNothing) {
                             break;
                         sent += " ";
                     }
-                    std::string text;
-                    char buf[4096];
-                    while (::poll(&p, 1, 5000) == 1) {
-                        const auto n = ::recv(fd, buf, sizeof buf, 0);
-                        if (n <= 0)
-                            break;
-                        text.append(buf, std::size_t(n));
-                    }
-                    const auto headEnd = text.find("\r\n\r\n");
-                    if (headEnd != std::string::npos) {
-                        a.arrived = true;
-                        a.status = std::atoi(text.c_str() + 9);
-                        a.contentType = headerIn(text.substr(0, headEnd + 2), "Content-Type");
-                        a.body = text.substr(headEnd + 4);
-                    }
+                    a = answerIn(readUntilClosed(fd, 5000));
                 }
-                ::close(fd);
+                if (fd >= 0)
+                    ::close(fd);
                 note(index, "slow client", sent, a, true, secondsSince(start));
                 if (a.arrived && a.status != 408) {
                     const std::lock_guard lock(mutex);
