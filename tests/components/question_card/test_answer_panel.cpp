@@ -53,6 +53,24 @@ QStringList seen(const PanouRaspuns& panel, const RepereRaspuns& anchors) {
     return parts;
 }
 
+// A shown window in the "mixt" theme whose column lies in the light zone, as the pages place a
+// panel; what is added to `column` takes the light tone once it is laid out there.
+struct MixedThemeWindow {
+    MixedThemeWindow() {
+        state.tema = AppState::kTemaMixt;
+        AppScope::install(&window, &state);
+        auto* holder = new QWidget;
+        column = new QVBoxLayout(holder);
+        new ZonaAlba(holder, &window);
+        window.show();
+    }
+
+    const DarkAppTheme dark;
+    AppState state{std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9"))};
+    QWidget window;
+    QVBoxLayout* column = nullptr;
+};
+
 // One content of the panel: the answer shown, or the page's hint.
 struct Content {
     std::optional<RaspunsAratat> shown;
@@ -221,15 +239,8 @@ void TestAnswerPanel::noAnchorButtonsWithoutContent() {
 // anchor buttons take the light tone once they are in the light zone, and the dark one again
 // when the zone goes away.
 void TestAnswerPanel::partsTakeTheToneOfTheLightZone() {
-    const DarkAppTheme dark;
-    AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
-    state.tema = AppState::kTemaMixt;
-    QWidget window;
-    AppScope::install(&window, &state);
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    new ZonaAlba(holder, &window);
-    window.show();
+    MixedThemeWindow mixed;
+    QVBoxLayout* column = mixed.column;
 
     RaspunsAratat shown{
         false, QStringLiteral("B"), QStringLiteral("Semnul obligă la oprire."), QStringLiteral("Art. 57"),
@@ -251,8 +262,8 @@ void TestAnswerPanel::partsTakeTheToneOfTheLightZone() {
     QVERIFY(colourOf(panel, "verdict").contains(light.red().name()));
     QVERIFY(colourOf(anchors, "veziExplicatia").contains(light.blueTint().name()));
 
-    state.tema = AppState::kTemaIntunecat;
-    state.notify();
+    mixed.state.tema = AppState::kTemaIntunecat;
+    mixed.state.notify();
     const TonCarte darkTone{true};
     QTRY_VERIFY(colourOf(panel, "raspunsCorect").contains(darkTone.text().name()));
     QVERIFY(colourOf(panel, "verdict").contains(darkTone.red().name()));
@@ -262,15 +273,8 @@ void TestAnswerPanel::partsTakeTheToneOfTheLightZone() {
 // A video that cannot be played takes its heading away with it; the panel changing its tone later
 // must not style the heading that has gone.
 void TestAnswerPanel::toneChangeOutlivesAGoneVideoHeading() {
-    const DarkAppTheme dark;
-    AppState state(std::make_unique<Api>(QStringLiteral("http://127.0.0.1:9")));
-    state.tema = AppState::kTemaMixt;
-    QWidget window;
-    AppScope::install(&window, &state);
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    new ZonaAlba(holder, &window);
-    window.show();
+    MixedThemeWindow mixed;
+    QVBoxLayout* column = mixed.column;
 
     const RaspunsAratat shown{false, QStringLiteral("B"),   std::nullopt, std::nullopt,
                               false, QStringList{QString()}};
