@@ -222,8 +222,9 @@ TEST_P(JsonContentTypeTest, BodiesAreReadOnlyWhenSentAsJson) {
     const auto reply =
         t.send("POST", "/api/auth/forgot-password", R"({"email": "ana@example.test"})", "", type);
     EXPECT_EQ(reply.status, status) << type << " " << reply.raw;
-    if (status != 200)
+    if (status != 200) {
         EXPECT_EQ(reply.body.value("error", ""), "unsupported_media_type");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentTypes, JsonContentTypeTest,
