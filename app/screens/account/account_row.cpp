@@ -2,16 +2,11 @@
 
 #include "components/design/icon.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-QString accountIcon(const QString& name) {
-    return QFile::exists(QStringLiteral(":/icons/outlined/%1.svg").arg(name)) ? name : QStringLiteral("note");
-}
 
 AccountRow::AccountRow(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent,
                        QWidget* trailing)
@@ -20,7 +15,7 @@ AccountRow::AccountRow(const QString& icon, const QString& title, const QString&
 AccountRow::AccountRow(const QString& icon, QPalette::ColorRole iconColour, const QString& title,
                        const QString& subtitle, QWidget* parent, QWidget* trailing)
     : QFrame(parent)
-    , iconName_(accountIcon(icon))
+    , iconName_(icon)
     , iconColour_(iconColour)
     , icon_(new QLabel(this)) {
     paintIcon();

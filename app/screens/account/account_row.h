@@ -5,9 +5,6 @@
 
 class QLabel;
 
-// The bundled icon of that name, or a neutral bundled one while the icon set lacks it.
-QString accountIcon(const QString& name);
-
 // One row of the account page: an icon, a title, an optional subtitle and an optional trailing
 // widget; a click on it (outside the trailing widget) emits activated(). Its labels take clicks of
 // their own until passLabelClicksTo is applied to it.

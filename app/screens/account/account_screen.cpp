@@ -70,8 +70,8 @@ void AccountScreen::changeEvent(QEvent* event) {
 }
 
 void AccountScreen::paintChevron() {
-    chevron_->setPixmap(Icon::pixmap(accountIcon(QStringLiteral("chevron_right")),
-                                     palette().color(QPalette::WindowText), 24, devicePixelRatioF()));
+    chevron_->setPixmap(Icon::pixmap(QStringLiteral("chevron_right"), palette().color(QPalette::WindowText),
+                                     24, devicePixelRatioF()));
 }
 
 void AccountScreen::build(const Account& account) {
@@ -105,7 +105,7 @@ void AccountScreen::addHeader(const Account& account) {
     edit->setToolTip(QStringLiteral("Schimbă numele"));
     edit->setAccessibleName(edit->toolTip());
     edit->setCursor(Qt::PointingHandCursor);
-    Icon::apply(edit, accountIcon(QStringLiteral("edit")), QPalette::ButtonText, 24);
+    Icon::apply(edit, QStringLiteral("edit"), QPalette::ButtonText, 24);
     connect(edit, &QToolButton::clicked, this, tap(&AccountActions::changeName));
     addControl(edit);
     const QIcon person = Icon::icon(QStringLiteral("person"), Qt::black, 32, devicePixelRatioF());

@@ -28,7 +28,7 @@ QToolButton* iconButton(const QString& icon, const QString& tip, const QString& 
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
-    Icon::apply(button, accountIcon(icon), QPalette::WindowText, 22);
+    Icon::apply(button, icon, QPalette::WindowText, 22);
     return button;
 }
 

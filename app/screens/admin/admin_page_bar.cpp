@@ -5,7 +5,6 @@
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/account/account_row.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,7 +21,7 @@ QVBoxLayout* addAdminTopBar(QWidget* page, const QString& title, std::function<v
         add->setToolTip(QStringLiteral("Adaugă"));
         add->setAccessibleName(add->toolTip());
         add->setCursor(Qt::PointingHandCursor);
-        Icon::apply(add, accountIcon(QStringLiteral("add")), QPalette::WindowText, 24);
+        Icon::apply(add, QStringLiteral("add"), QPalette::WindowText, 24);
         QObject::connect(add, &QToolButton::clicked, page, std::move(onAdd));
         bar->addAction(add);
     }

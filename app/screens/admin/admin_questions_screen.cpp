@@ -11,7 +11,6 @@
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
-#include "screens/account/account_row.h"
 #include "screens/admin/admin_question_edit_screen.h"
 #include "screens/admin/chapter_choice_dialog.h"
 #include "state/app_scope.h"
@@ -52,7 +51,7 @@ QToolButton* iconButton(const QString& icon, const QString& tip, const QString& 
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
-    Icon::apply(button, accountIcon(icon), QPalette::WindowText, 24);
+    Icon::apply(button, icon, QPalette::WindowText, 24);
     return button;
 }
 
@@ -155,7 +154,7 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
     clear->setProperty("variant", QStringLiteral("text"));
     auto* moveButton = new QPushButton(QStringLiteral("Mută în capitol"), selectionBar_);
     moveButton->setObjectName(QStringLiteral("move"));
-    Icon::apply(moveButton, accountIcon(QStringLiteral("drive_file_move")), QPalette::ButtonText, 20);
+    Icon::apply(moveButton, QStringLiteral("drive_file_move"), QPalette::ButtonText, 20);
     barRow->addWidget(selectionCount_, 1);
     barRow->addWidget(clear);
     barRow->addWidget(moveButton);

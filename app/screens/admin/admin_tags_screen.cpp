@@ -60,7 +60,7 @@ QWidget* AdminTagsScreen::page(const QList<QJsonObject>& tags) {
         del->setToolTip(QStringLiteral("Șterge"));
         del->setAccessibleName(del->toolTip());
         del->setCursor(Qt::PointingHandCursor);
-        Icon::apply(del, accountIcon(QStringLiteral("delete")), QPalette::WindowText, 22);
+        Icon::apply(del, QStringLiteral("delete"), QPalette::WindowText, 22);
         auto* card = new AccountRow(QStringLiteral("sell"), tag.value(QLatin1String("name")).toString(),
                                     tag.value(QLatin1String("code")).toString() + QStringLiteral(" · ") +
                                         questionCount(tag),

@@ -39,7 +39,7 @@ AdminUsersScreen::AdminUsersScreen(QWidget* parent)
     find->setToolTip(QStringLiteral("Caută"));
     find->setAccessibleName(find->toolTip());
     find->setCursor(Qt::PointingHandCursor);
-    Icon::apply(find, accountIcon(QStringLiteral("search")), QPalette::WindowText, 24);
+    Icon::apply(find, QStringLiteral("search"), QPalette::WindowText, 24);
     searchRow->addStretch();
     searchRow->addWidget(search_, 1);
     searchRow->addWidget(find);

@@ -193,7 +193,7 @@ QWidget* DashboardScreen::todayCard(const TodayPlan& today, std::optional<int> d
     auto* head = new QHBoxLayout;
     head->addWidget(today.planDone()
                         ? iconLabel(QStringLiteral("check_circle"), QColor::fromRgba(0xFF2FB36F), card)
-                        : iconLabel(QStringLiteral("schedule"), QColor::fromRgba(0xFF0A56A3), card));
+                        : iconLabel(QStringLiteral("calendar_today"), QColor::fromRgba(0xFF0A56A3), card));
     auto* texts = new QVBoxLayout;
     auto* heading = new QLabel(todayHeading(today), card);
     heading->setObjectName(QStringLiteral("todayHeading"));
@@ -211,8 +211,8 @@ QWidget* DashboardScreen::todayCard(const TodayPlan& today, std::optional<int> d
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 0, 4, 0);
         auto* flame = new QLabel(chip);
-        flame->setPixmap(Icon::pixmap(QStringLiteral("emoji_events"), QColor::fromRgba(0xFFF7B500), 18,
-                                      devicePixelRatioF()));
+        flame->setPixmap(Icon::pixmap(QStringLiteral("local_fire_department"), QColor::fromRgba(0xFFF7B500),
+                                      18, devicePixelRatioF()));
         chipRow->addWidget(flame);
         chipRow->addWidget(new QLabel(
             nr(streakDays, QStringLiteral("zi"), QStringLiteral("zile")) + QStringLiteral(" la rând"), chip));

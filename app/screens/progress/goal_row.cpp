@@ -50,8 +50,8 @@ GoalRow::GoalRow(const Goals& goals, QString category, std::function<void()> rel
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(12);
     auto* calendar = new QLabel(this);
-    calendar->setPixmap(Icon::pixmap(QStringLiteral("schedule"), palette().color(QPalette::WindowText), 24,
-                                     devicePixelRatioF()));
+    calendar->setPixmap(Icon::pixmap(QStringLiteral("calendar_today"), palette().color(QPalette::WindowText),
+                                     24, devicePixelRatioF()));
     dateRow->addWidget(calendar);
     dateRow->addWidget(texts(examDate ? fmtDate(examDate->startOfDay()) : QStringLiteral("Nicio dată aleasă"),
                              QStringLiteral("Planul zilnic se calculează din zilele rămase."), "examDate",
