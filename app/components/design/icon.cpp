@@ -23,6 +23,10 @@ QPixmap Icon::pixmap(const QString& name, const QColor& colour, int size, qreal 
     out.setDevicePixelRatio(devicePixelRatio);
     out.fill(Qt::transparent);
     QSvgRenderer renderer(resourcePath(name, style));
+    // The build (tools/check-icons) rejects names written in the code that are not bundled; this
+    // stops a name put together at run time.
+    if (!renderer.isValid())
+        qCritical("Icon \"%s\" is not bundled", qPrintable(name));
     Q_ASSERT_X(renderer.isValid(), "Icon::pixmap", qPrintable(name));
     QPainter painter(&out);
     renderer.render(&painter, QRectF(0, 0, size, size));

@@ -7,7 +7,8 @@
 
 class QAbstractButton;
 
-// The bundled Material icons (black SVGs under :/icons), drawn in one colour at run time.
+// The bundled Material icons (black SVGs under :/icons), drawn in one colour at run time. The build
+// fails when the code names one that is not bundled (tools/check-icons; tools/fetch-icons adds one).
 class Icon : public QObject {
     Q_OBJECT
 
