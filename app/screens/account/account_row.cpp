@@ -27,6 +27,9 @@ AccountRow::AccountRow(const QString& icon, QPalette::ColorRole iconColour, cons
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(16);
     icon_->setFixedSize(24, 24);
+    // A compact row (no icon name) keeps no room for one.
+    if (iconName_.isEmpty())
+        icon_->hide();
     layout->addWidget(icon_);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -48,6 +51,8 @@ AccountRow::AccountRow(const QString& icon, QPalette::ColorRole iconColour, cons
 }
 
 void AccountRow::paintIcon() {
+    if (iconName_.isEmpty())
+        return;
     icon_->setPixmap(Icon::pixmap(iconName_, palette().color(iconColour_), 24, devicePixelRatioF()));
 }
 

@@ -5,9 +5,9 @@
 
 class QLabel;
 
-// One row of the account page: an icon, a title, an optional subtitle and an optional trailing
-// widget; a click on it (outside the trailing widget) emits activated(). Its labels take clicks of
-// their own until passLabelClicksTo is applied to it.
+// One row of the account page: an icon (none for an empty name), a title, an optional subtitle and
+// an optional trailing widget; a click on it (outside the trailing widget) emits activated(). Its
+// labels take clicks of their own until passLabelClicksTo is applied to it.
 class AccountRow : public QFrame {
     Q_OBJECT
 
