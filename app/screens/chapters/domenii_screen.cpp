@@ -1,5 +1,6 @@
 #include "screens/chapters/domenii_screen.h"
 
+#include "api/formatters.h"
 #include "api/progress_requests.h"
 #include "api/training_overview.h"
 #include "components/common/content_page.h"
@@ -47,11 +48,12 @@ QWidget* DomeniiScreen::page(const TrainingOverview& overview) {
         overview, [this](const TrainingDomain& domain) { openTraining(this, domain.id(), domain.name()); },
         content));
     auto* note =
-        new QLabel(QStringLiteral("De la a %1-a întrebare vezi câte ai știut din câte și procentul; după %2 "
-                                  "întrebări, procentul e pe ultimele %2. Bulina: verde de la 90%, galbenă "
+        new QLabel(QStringLiteral("De la a %1-a întrebare vezi câte ai știut din câte și procentul; după %2, "
+                                  "procentul e pe ultimele %3. Bulina: verde de la 90%, galbenă "
                                   "de la 50%, roșie sub 50%.")
-                       .arg(overview.minAnswers())
-                       .arg(overview.window()),
+                       .arg(QString::number(overview.minAnswers()),
+                            nr(overview.window(), QStringLiteral("întrebare"), QStringLiteral("întrebări")),
+                            QString::number(overview.window())),
                    content);
     note->setObjectName(QStringLiteral("domainsNote"));
     note->setProperty("muted", true);

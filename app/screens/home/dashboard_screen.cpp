@@ -43,6 +43,7 @@ QWidget* titlu(std::optional<int> number, const QString& heading, const QString&
     row->addWidget(title, 1);
     column->addLayout(row);
     auto* explanation = new QLabel(text, box);
+    explanation->setObjectName(QStringLiteral("titluText"));
     explanation->setProperty("muted", true);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
@@ -125,12 +126,13 @@ QWidget* DashboardScreen::page(const Figures& figures) {
 
     const QString window = QString::number(overview.window());
     const QString minAnswers = QString::number(overview.minAnswers());
+    const QString questions = nr(overview.window(), QStringLiteral("întrebare"), QStringLiteral("întrebări"));
     content->addWidget(
         titlu(1, QStringLiteral("Testare pe domenii"),
               QStringLiteral("Alege un domeniu. Întrebările lui vin una după alta, fără grilă. De la "
-                             "a %1-a întrebare vezi câte ai știut din câte și procentul; după %2 "
-                             "întrebări, procentul e pe ultimele %2.")
-                  .arg(minAnswers, window),
+                             "a %1-a întrebare vezi câte ai știut din câte și procentul; după %2, "
+                             "procentul e pe ultimele %3.")
+                  .arg(minAnswers, questions, window),
               content));
     content->addWidget(new ListaDomenii(
         overview, [this](const TrainingDomain& domain) { openTraining(this, domain.id(), domain.name()); },
@@ -149,13 +151,12 @@ QWidget* DashboardScreen::page(const Figures& figures) {
 
     const QString rules =
         category && category->rulesKnown() ? QStringLiteral(": ") + category->rules() : QString();
-    content->addWidget(
-        titlu(3, QStringLiteral("Simulare de examen"),
-              QStringLiteral("Grila de examen, cu ceas%1. De la %2 grile făcute vezi câte ai trecut din "
-                             "câte, cu aceeași bulină.")
-                  .arg(rules)
-                  .arg(overview.minSimulations()),
-              content));
+    content->addWidget(titlu(
+        3, QStringLiteral("Simulare de examen"),
+        QStringLiteral("Grila de examen, cu ceas%1. De la %2 făcute vezi câte ai trecut din "
+                       "câte, cu aceeași bulină.")
+            .arg(rules, nr(overview.minSimulations(), QStringLiteral("grilă"), QStringLiteral("grile"))),
+        content));
     const SimulationScore simulations = overview.simulations();
     content->addWidget(new CardTreapta(
         simulations.color(), textSimulari(simulations, overview.minSimulations()),

@@ -50,7 +50,7 @@ QString textSimulari(const SimulationScore& simulations, int minSimulations) {
         return kNoTests;
     const QString passed = QStringLiteral("Ai trecut %1 din %2").arg(simulations.passed()).arg(tests(done));
     if (!simulations.pct())
-        return passed + QStringLiteral(". Procentul apare de la %1 grile.").arg(minSimulations);
+        return passed + QStringLiteral(". Procentul apare de la %1.").arg(tests(minSimulations));
     return passed + QStringLiteral(" · %1%").arg(*simulations.pct());
 }
 
@@ -83,7 +83,7 @@ QStringList simulationsStepLines(const SimulationScore& simulations, int minSimu
             ? QStringLiteral("Ai trecut %1 din %2").arg(simulations.passed()).arg(tests(simulations.done()))
             : kNoTests};
     if (!simulations.pct())
-        lines << QStringLiteral("Procentul apare de la %1 grile").arg(minSimulations);
+        lines << QStringLiteral("Procentul apare de la ") + tests(minSimulations);
     return lines;
 }
 

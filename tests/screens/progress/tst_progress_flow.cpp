@@ -166,6 +166,10 @@ private Q_SLOTS:
         QVERIFY(texts(home, QStringLiteral("todayHeading"))
                     .value(0)
                     .startsWith(QStringLiteral("Ținta de azi: ")));
+        const QStringList steps = texts(home, QStringLiteral("titluText"));
+        QVERIFY2(steps.value(1).contains(QStringLiteral("după 26 de întrebări, procentul e pe ultimele 26.")),
+                 qPrintable(steps.value(1)));
+        QVERIFY2(steps.value(3).contains(QStringLiteral("De la 3 grile făcute")), qPrintable(steps.value(3)));
         const QStringList domains = texts(home, QStringLiteral("domainName"));
         QVERIFY(!domains.isEmpty());
 
@@ -183,7 +187,7 @@ private Q_SLOTS:
             texts(domainPage, QStringLiteral("domainsNote"))
                 .value(0)
                 .startsWith(QStringLiteral("De la a 10-a întrebare vezi câte ai știut din câte și procentul; "
-                                           "după 26 întrebări, procentul e pe ultimele 26.")));
+                                           "după 26 de întrebări, procentul e pe ultimele 26.")));
 
         // Nothing to repair or repeat yet: new material is the step to take.
         QWidget* tests = openFromMenu(*c, QStringLiteral("Teste"), QStringLiteral("testsContent"));
