@@ -85,10 +85,10 @@ QWidget* conditie(const ReadinessCondition& condition, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(condition.met
-                          ? icon(QStringLiteral("check_circle"), QColor::fromRgba(0xFF2FB36F), row)
-                          : icon(QStringLiteral("cancel"), row->palette().color(QPalette::Mid), row),
-                      0, Qt::AlignTop);
+    QLabel* mark = condition.met ? icon(QStringLiteral("check_circle"), QColor::fromRgba(0xFF2FB36F), row)
+                                 : emptyCircle(row);
+    mark->setObjectName(QStringLiteral("conditieMark"));
+    layout->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(condition.title, row);

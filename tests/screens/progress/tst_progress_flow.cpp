@@ -208,8 +208,18 @@ private Q_SLOTS:
         QCOMPARE(texts(summary, QStringLiteral("conditieDetail")).mid(0, 2),
                  (QStringList{QStringLiteral("acum 0%"), QStringLiteral("toate capitolele")}));
         QList<bool> met;
-        for (QWidget* row : visible<QWidget>(summary, QStringLiteral("conditie")))
+        for (QWidget* row : visible<QWidget>(summary, QStringLiteral("conditie"))) {
             met << row->property("met").toBool();
+            // A condition not met yet is an empty circle: a ring, hollow inside, nothing crossed.
+            QImage mark;
+            for (QLabel* label : row->findChildren<QLabel*>())
+                if (!label->pixmap().isNull() && mark.isNull())
+                    mark = label->pixmap().toImage().scaled(24, 24);
+            QVERIFY(!mark.isNull());
+            QVERIFY(qAlpha(mark.pixel(12, 3)) > 100);
+            for (const QPoint inside : {QPoint(12, 12), QPoint(12, 7), QPoint(8, 8), QPoint(16, 16)})
+                QCOMPARE(qAlpha(mark.pixel(inside)), 0);
+        }
         QCOMPARE(met, (QList<bool>{false, false, false}));
 
         QWidget* simulations =
