@@ -2,6 +2,23 @@
 
 #include <QEvent>
 
+namespace {
+
+// The width a child asks for, never more than the row has.
+int naturalWidth(const QWidget* child, int rowWidth) {
+    return qMin(child->sizeHint().width(), qMax(rowWidth, 0));
+}
+
+int heightAt(const QWidget* child, int width) {
+    return child->hasHeightForWidth() ? child->heightForWidth(width) : child->sizeHint().height();
+}
+
+bool expands(const QWidget* child) {
+    return child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+}
+
+} // namespace
+
 WrapRow::WrapRow(QWidget* parent)
     : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -15,6 +32,11 @@ void WrapRow::addWidget(QWidget* child) {
     updateGeometry();
 }
 
+void WrapRow::setSpread(bool spread) {
+    spread_ = spread;
+    arrange(width(), true);
+}
+
 int WrapRow::heightForWidth(int width) const {
     return arrange(width, false);
 }
@@ -23,13 +45,16 @@ QSize WrapRow::sizeHint() const {
     int width = 0;
     for (const QWidget* child : children_)
         width += child->sizeHint().width() + kGap;
-    return {qMax(0, width - kGap), arrange(width, false)};
+    width = qMax(0, width - kGap);
+    return {width, arrange(width, false)};
 }
 
 QSize WrapRow::minimumSizeHint() const {
+    // A child that wraps its text can go as narrow as its own minimum.
     int width = 0;
     for (const QWidget* child : children_)
-        width = qMax(width, child->sizeHint().width());
+        width = qMax(width, child->hasHeightForWidth() ? child->minimumSizeHint().width()
+                                                       : child->sizeHint().width());
     return {width, 0};
 }
 
@@ -47,20 +72,48 @@ void WrapRow::resizeEvent(QResizeEvent*) {
 }
 
 int WrapRow::arrange(int width, bool place) const {
-    int x = 0;
     int y = 0;
-    int rowHeight = 0;
+    int x = 0;
+    QList<QWidget*> row;
     for (QWidget* child : children_) {
-        const QSize size = child->sizeHint();
-        if (x > 0 && x + size.width() > width) {
+        const int childWidth = naturalWidth(child, width);
+        if (!row.isEmpty() && x + childWidth > width) {
+            y += placeRow(row, width, y, place) + kGap;
+            row.clear();
             x = 0;
-            y += rowHeight + kGap;
-            rowHeight = 0;
         }
-        if (place)
-            child->setGeometry(QRect(QPoint(x, y), size));
-        x += size.width() + kGap;
-        rowHeight = qMax(rowHeight, size.height());
+        row.append(child);
+        x += childWidth + kGap;
     }
-    return children_.isEmpty() ? 0 : y + rowHeight;
+    return row.isEmpty() ? qMax(0, y - kGap) : y + placeRow(row, width, y, place);
+}
+
+int WrapRow::placeRow(const QList<QWidget*>& row, int width, int y, bool place) const {
+    QList<int> widths;
+    int used = kGap * int(row.size() - 1);
+    int growing = 0;
+    for (const QWidget* child : row) {
+        widths.append(naturalWidth(child, width));
+        used += widths.last();
+        growing += expands(child);
+    }
+    const int room = qMax(0, width - used);
+    double gap = kGap;
+    if (growing > 0) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            if (expands(row.at(i)))
+                widths[i] += room / growing;
+    } else if (spread_ && row.size() > 1) {
+        gap += double(room) / double(row.size() - 1);
+    }
+    int height = 0;
+    double x = 0;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const int childHeight = heightAt(row.at(i), widths.at(i));
+        if (place)
+            row.at(i)->setGeometry(qRound(x), y, widths.at(i), childHeight);
+        x += widths.at(i) + gap;
+        height = qMax(height, childHeight);
+    }
+    return height;
 }

@@ -4,9 +4,9 @@
 #include "api/json_readers.h"
 #include "api/legal_document.h"
 #include "components/design/placuta.h"
+#include "components/design/wrap_row.h"
 #include "screens/exam/butoane_capitol.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -45,15 +45,21 @@ GrileCapitol::GrileCapitol(const QList<QJsonObject>& sets, QWidget* parent)
         tile->setObjectName(QStringLiteral("setGrile"));
         tile->setStyleSheet(
             QStringLiteral("QFrame#setGrile { background: palette(base); border-radius: 12px; }"));
-        auto* row = new QHBoxLayout(tile);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(12);
-        auto* text = new QLabel(setText(set), tile);
+        auto* margins = new QVBoxLayout(tile);
+        margins->setContentsMargins(12, 10, 12, 10);
+        // The name takes the room the buttons leave; on a narrow window the buttons go under it.
+        auto* row = new WrapRow(tile);
+        auto* text = new QLabel(setText(set));
         text->setObjectName(QStringLiteral("setGrileText"));
         text->setWordWrap(true);
-        row->addWidget(text, 1);
+        QSizePolicy grows = text->sizePolicy();
+        grows.setHorizontalPolicy(QSizePolicy::Expanding);
+        text->setSizePolicy(grows);
+        row->addWidget(text);
         row->addWidget(new ButoaneCapitol(readInt(set.value(QLatin1String("chapterId"))),
-                                          LegalDocument::text(set, QStringLiteral("name")), tile));
+                                          LegalDocument::text(set, QStringLiteral("name"))));
+        row->setSpread(true);
+        margins->addWidget(row);
         column->addWidget(tile);
     }
     auto* layout = new QVBoxLayout(this);

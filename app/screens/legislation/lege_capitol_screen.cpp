@@ -4,6 +4,7 @@
 #include "components/common/content_page.h"
 #include "components/common/loader.h"
 #include "components/design/icon.h"
+#include "components/design/wrap_row.h"
 #include "components/top_actions/page_top_bar.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/legislation/document_parts.h"
@@ -11,7 +12,6 @@
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,11 +60,11 @@ QWidget* LegeCapitolScreen::page(const LegalDocument& chapter) {
 }
 
 QWidget* LegeCapitolScreen::neighbourBar(const LegalDocument& chapter) {
-    auto* bar = new QWidget;
+    // At the two ends of one line, one under the other when the line is too narrow; a lone
+    // button stands at the start.
+    auto* bar = new WrapRow;
     bar->setObjectName(QStringLiteral("neighbours"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    bar->setSpread(true);
     const auto button = [this, bar](const QJsonObject& link, const QString& name, const QString& icon) {
         auto* b = new QPushButton(LegalDocument::text(link, QStringLiteral("eticheta")), bar);
         b->setObjectName(name);
@@ -76,13 +76,11 @@ QWidget* LegeCapitolScreen::neighbourBar(const LegalDocument& chapter) {
         return b;
     };
     if (const auto previous = chapter.previous())
-        row->addWidget(button(*previous, QStringLiteral("previousChapter"), QStringLiteral("arrow_back")));
-    // Between two buttons the gap pushes the second to the end; a lone button stays at the start.
-    row->addStretch();
+        bar->addWidget(button(*previous, QStringLiteral("previousChapter"), QStringLiteral("arrow_back")));
     if (const auto next = chapter.next()) {
         QPushButton* forward = button(*next, QStringLiteral("nextChapter"), QStringLiteral("arrow_forward"));
         forward->setLayoutDirection(Qt::RightToLeft);
-        row->insertWidget(chapter.previous() ? row->count() : 0, forward);
+        bar->addWidget(forward);
     }
     return bar;
 }

@@ -142,6 +142,50 @@ private Q_SLOTS:
         QCOMPARE(c->navigator()->depth(), 4);
     }
 
+    // On a narrow window a question set's buttons go under its name and the neighbour buttons
+    // under each other, all inside the page; on a wide one each stays on one line.
+    void narrowWindowWrapsSetsAndNeighbours_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("wide") << 1280 << false;
+        QTest::newRow("narrow") << 300 << true;
+    }
+    void narrowWindowWrapsSetsAndNeighbours() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, wrapped);
+        auto c = signedInClient(velmora->baseUrl(), {windowWidth, 800});
+        c->navigator()->push(new LegeCapitolScreen(QStringLiteral("oug-195-2002"),
+                                                   QStringLiteral("vehiculele"), c->navigator()));
+        auto* chapter = loaded<LegeCapitolScreen>(*c);
+        QVERIFY(chapter);
+        QCoreApplication::processEvents();
+        // Within the page's width: nothing cut off at the right.
+        const auto inside = [chapter](QWidget* w) {
+            const int left = w->mapTo(chapter, QPoint()).x();
+            return left >= 0 && left + w->width() <= chapter->width();
+        };
+        const QList<QLabel*> names = chapter->findChildren<QLabel*>(QStringLiteral("setGrileText"));
+        QCOMPARE(names.size(), 2);
+        for (QLabel* name : names) {
+            QWidget* tile = name->parentWidget();
+            while (tile->objectName() != QStringLiteral("setGrile"))
+                tile = tile->parentWidget();
+            auto* test = tile->findChild<QPushButton*>(QStringLiteral("chapterTest"));
+            QVERIFY(inside(name));
+            QVERIFY(inside(test));
+            const int nameBottom = name->mapTo(tile, QPoint(0, name->height())).y();
+            QCOMPARE(test->mapTo(tile, QPoint()).y() >= nameBottom, wrapped);
+        }
+        QPushButton* back = c->shown<QPushButton>(QStringLiteral("previousChapter"));
+        QPushButton* forward = c->shown<QPushButton>(QStringLiteral("nextChapter"));
+        QVERIFY(back && forward);
+        QVERIFY(inside(back));
+        QVERIFY(inside(forward));
+        QCOMPARE(back->x(), 0);
+        QCOMPARE(forward->y() > back->y(), wrapped);
+        QCOMPARE(forward->x() == 0, wrapped);
+    }
+
     // Leaving the reader, however many chapters were read, moves the data version once.
     void leavingTheReaderBumpsOnce() {
         auto c = signedInClient(velmora->baseUrl());
