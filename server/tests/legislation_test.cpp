@@ -24,12 +24,16 @@ TEST_F(LegislationTest, IndexListsLawsWithTheirChaptersAndThePagesInFileOrder) {
     EXPECT_EQ(t.get("/api/legi", token).body, json::parse(R"([{
         "cod": "lege-a", "nume": "Legea A", "titlu": "Legea A privind drumurile", "consolidare": "01.02.2025",
         "capitole": [
-          {"eticheta": "Capitolul I", "titlu": "Început", "articole": "1–2", "cuGrile": true, "slug": "cap-1"},
-          {"eticheta": "Capitolul II", "titlu": "Mijloc", "articole": "", "cuGrile": false, "slug": "cap-2"},
-          {"eticheta": "Capitolul III", "titlu": "Sfârșit", "articole": "3", "cuGrile": true, "slug": "cap-3"}]}])"));
+          {"eticheta": "Capitolul I", "titlu": "Început", "articole": "1–2", "cuGrile": true, "cuVideo": true,
+           "slug": "cap-1"},
+          {"eticheta": "Capitolul II", "titlu": "Mijloc", "articole": "", "cuGrile": false, "cuVideo": false,
+           "slug": "cap-2"},
+          {"eticheta": "Capitolul III", "titlu": "Sfârșit", "articole": "3", "cuGrile": true, "cuVideo": false,
+           "slug": "cap-3"}]}])"));
     EXPECT_EQ(t.get("/api/pagini", token).body, json::parse(R"([
-        {"cod": "prioritate", "titlu": "Prioritatea", "descriere": "Cine trece primul.", "cuGrile": true},
-        {"cod": "semne", "titlu": "Semne", "descriere": "Fără grile.", "cuGrile": false}])"));
+        {"cod": "prioritate", "titlu": "Prioritatea", "descriere": "Cine trece primul.", "cuGrile": true,
+         "cuVideo": false},
+        {"cod": "semne", "titlu": "Semne", "descriere": "Fără grile.", "cuGrile": false, "cuVideo": false}])"));
 }
 
 TEST_F(LegislationTest, ChapterCarriesItsBlocksNeighboursAndTheCategorysQuestionSets) {

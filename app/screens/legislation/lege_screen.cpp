@@ -38,8 +38,6 @@ QCoro::Task<LegeScreen::Index> loadIndex(Api& api) {
     co_return LegeScreen::Index{requireArray(lawsAnswer), requireArray(pagesAnswer)};
 }
 
-const QString kWithQuestions = QStringLiteral("cu grile, explicații și video");
-
 } // namespace
 
 LegeScreen::LegeScreen(QWidget* parent)
@@ -63,9 +61,10 @@ QWidget* LegeScreen::page(const Index& index) {
     content->addWidget(new SectionTitle(QStringLiteral("Pe teme")));
     for (const QJsonObject& entry : readList(index.pages)) {
         const bool withQuestions = readFlag(entry.value(QLatin1String("cuGrile")));
-        auto* card = new IndexCard(LegalDocument::text(entry, QStringLiteral("titlu")),
-                                   withQuestions ? kWithQuestions
-                                                 : LegalDocument::text(entry, QStringLiteral("descriere")));
+        auto* card = new IndexCard(
+            LegalDocument::text(entry, QStringLiteral("titlu")),
+            withQuestions ? LegislationTexts::questionsMark(readFlag(entry.value(QLatin1String("cuVideo"))))
+                          : LegalDocument::text(entry, QStringLiteral("descriere")));
         const QString code = LegalDocument::text(entry, QStringLiteral("cod"));
         connect(card, &IndexCard::clicked, this,
                 [this, code] { open(new PaginaLegeScreen(code, Navigator::of(this))); });
@@ -87,7 +86,8 @@ QWidget* LegeScreen::page(const Index& index) {
                 LegislationTexts::chapterHeading(LegalDocument::text(chapter, QStringLiteral("eticheta")),
                                                  LegalDocument::text(chapter, QStringLiteral("titlu"))),
                 LegislationTexts::chapterSubtitle(LegalDocument::text(chapter, QStringLiteral("articole")),
-                                                  readFlag(chapter.value(QLatin1String("cuGrile")))));
+                                                  readFlag(chapter.value(QLatin1String("cuGrile"))),
+                                                  readFlag(chapter.value(QLatin1String("cuVideo")))));
             const QString slug = LegalDocument::text(chapter, QStringLiteral("slug"));
             connect(card, &IndexCard::clicked, this,
                     [this, code, slug] { open(new LegeCapitolScreen(code, slug, Navigator::of(this))); });

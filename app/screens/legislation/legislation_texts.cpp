@@ -4,12 +4,17 @@
 
 namespace LegislationTexts {
 
-QString chapterSubtitle(const QString& articles, bool withQuestions) {
+QString questionsMark(bool withVideo) {
+    return withVideo ? QStringLiteral("cu grile, explicații și video")
+                     : QStringLiteral("cu grile și explicații");
+}
+
+QString chapterSubtitle(const QString& articles, bool withQuestions, bool withVideo) {
     QStringList parts;
     if (!articles.isEmpty())
         parts << QStringLiteral("art. ") + articles;
     if (withQuestions)
-        parts << QStringLiteral("cu grile, explicații și video");
+        parts << questionsMark(withVideo);
     return parts.join(QStringLiteral(" · "));
 }
 

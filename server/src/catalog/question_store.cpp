@@ -101,4 +101,14 @@ std::vector<std::int64_t> QuestionStore::taggedTraps(Connection& c, const std::s
     return ids;
 }
 
+std::set<std::int64_t> QuestionStore::chaptersWithVideo(Connection& c) {
+    auto& s =
+        c.prepare("SELECT DISTINCT q.chapter_id FROM questions q WHERE q.active = 1 AND EXISTS "
+                  "(SELECT 1 FROM question_videos v WHERE v.question_id = q.id AND trim(v.video) <> '')");
+    std::set<std::int64_t> chapters;
+    while (s.step())
+        chapters.insert(s.integer(0));
+    return chapters;
+}
+
 } // namespace velmora

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     static std::vector<VideoChapter> videoChapters(Connection& c, const std::string& category);
     // Active questions of the category the editors tagged as traps, by id.
     static std::vector<std::int64_t> taggedTraps(Connection& c, const std::string& category);
+    // Chapters with at least one active question that has a video, in any category.
+    static std::set<std::int64_t> chaptersWithVideo(Connection& c);
 };
 
 } // namespace velmora

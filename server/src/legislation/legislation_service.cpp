@@ -1,6 +1,7 @@
 #include "legislation/legislation_service.h"
 
 #include "catalog/catalog_store.h"
+#include "catalog/question_store.h"
 #include "catalog/require_category.h"
 #include "core/api_error.h"
 
@@ -14,6 +15,12 @@ using nlohmann::json;
 json link(const LawChapter& chapter) {
     return {{"eticheta", chapter.label}, {"slug", chapter.slug}};
 }
+
+// Whether any of the exam chapters has a question explained by video.
+bool withVideo(const std::vector<std::int64_t>& examChapters, const std::set<std::int64_t>& withVideo) {
+    return std::any_of(examChapters.begin(), examChapters.end(),
+                       [&](std::int64_t id) { return withVideo.count(id) > 0; });
+}
 } // namespace
 
 LegislationService::LegislationService(Database& db, const LegislationStore& store)
@@ -21,6 +28,7 @@ LegislationService::LegislationService(Database& db, const LegislationStore& sto
     , store_(store) {}
 
 json LegislationService::laws() const {
+    const auto videos = db_.read([](Connection& c) { return QuestionStore::chaptersWithVideo(c); });
     auto list = json::array();
     for (const auto& law : store_.laws()) {
         auto chapters = json::array();
@@ -29,6 +37,7 @@ json LegislationService::laws() const {
                                 {"titlu", ch.title},
                                 {"articole", ch.articles},
                                 {"cuGrile", !ch.examChapters.empty()},
+                                {"cuVideo", withVideo(ch.examChapters, videos)},
                                 {"slug", ch.slug}});
         list.push_back({{"cod", law.code},
                         {"nume", law.name},
@@ -40,12 +49,14 @@ json LegislationService::laws() const {
 }
 
 json LegislationService::pages() const {
+    const auto videos = db_.read([](Connection& c) { return QuestionStore::chaptersWithVideo(c); });
     auto list = json::array();
     for (const auto& page : store_.pages())
         list.push_back({{"cod", page.code},
                         {"titlu", page.title},
                         {"descriere", page.description},
-                        {"cuGrile", !page.examChapters.empty()}});
+                        {"cuGrile", !page.examChapters.empty()},
+                        {"cuVideo", withVideo(page.examChapters, videos)}});
     return list;
 }
 

@@ -335,16 +335,21 @@ private Q_SLOTS:
     void chapterSubtitle_data() {
         QTest::addColumn<QString>("articles");
         QTest::addColumn<bool>("withQuestions");
+        QTest::addColumn<bool>("withVideo");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("neither") << "" << false << "";
-        QTest::newRow("articles only") << "1–6" << false << "art. 1–6";
-        QTest::newRow("questions only") << "" << true << "cu grile, explicații și video";
-        QTest::newRow("both") << "35–78" << true << "art. 35–78 · cu grile, explicații și video";
+        QTest::newRow("neither") << "" << false << false << "";
+        QTest::newRow("articles only") << "1–6" << false << false << "art. 1–6";
+        QTest::newRow("questions only") << "" << true << true << "cu grile, explicații și video";
+        QTest::newRow("both") << "35–78" << true << true << "art. 35–78 · cu grile, explicații și video";
+        QTest::newRow("questions without video")
+            << "35–78" << true << false << "art. 35–78 · cu grile și explicații";
+        QTest::newRow("no questions, so no video either") << "" << false << true << "";
     }
     void chapterSubtitle() {
         QFETCH(QString, articles);
         QFETCH(bool, withQuestions);
-        QTEST(LegislationTexts::chapterSubtitle(articles, withQuestions), "subtitle");
+        QFETCH(bool, withVideo);
+        QTEST(LegislationTexts::chapterSubtitle(articles, withQuestions, withVideo), "subtitle");
     }
 
     void questionSetText_data() {

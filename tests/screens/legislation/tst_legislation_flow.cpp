@@ -95,7 +95,9 @@ private Q_SLOTS:
         auto c = signedInClient(velmora->baseUrl());
         LegeScreen* index = openReader(*c);
         QVERIFY(index);
-        QVERIFY(!wordsPosition(index, QStringLiteral("art. 1–6 · cu grile, explicații și video")).isNull());
+        // The demo bank has no videos: the rows promise questions and explanations only.
+        QVERIFY(!wordsPosition(index, QStringLiteral("art. 1–6 · cu grile și explicații")).isNull());
+        QVERIFY(wordsPosition(index, QStringLiteral("cu grile, explicații și video")).isNull());
         QVERIFY(!wordsPosition(index, QStringLiteral("Ordonanța de urgență a Guvernului nr. 195/2002 privind "
                                                      "circulația pe drumurile publice, republicată · forma "
                                                      "consolidată din 13.05.2022"))
