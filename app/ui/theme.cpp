@@ -132,6 +132,14 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QComboBo
 QLineEdit:disabled { color: %disabledFg; }
 QComboBox QAbstractItemView { background: @surfaceContainer; border-radius: 8px; selection-background-color: %hover; }
 
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: @surfaceContainerHigh; border-radius: 12px; }
+QCalendarWidget QToolButton { color: @onSurface; font-size: 16px; font-weight: 600; padding: 6px 10px; border-radius: 12px; }
+QCalendarWidget QToolButton:hover { background: %hover; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }
+QCalendarWidget QMenu { background: @surfaceContainer; color: @onSurface; }
+QCalendarWidget QMenu::item:selected { background: %hover; }
+QCalendarWidget QSpinBox { font-size: 16px; padding: 4px 8px; border-radius: 8px; }
+
 QFrame[card="true"] {
     background: @surfaceContainerLow; border: 1px solid @outlineVariant; border-radius: 16px; margin: 5px 0px;
 }

@@ -2,9 +2,11 @@
 
 #include "components/common/dialog_layout.h"
 #include "components/common/dialogs.h"
+#include "components/design/icon.h"
 
 #include <QCalendarWidget>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 ExamDateDialog::ExamDateDialog(QWidget* window, std::optional<QDate> examDate, QDate today)
@@ -19,6 +21,12 @@ ExamDateDialog::ExamDateDialog(QWidget* window, std::optional<QDate> examDate, Q
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setDateRange(today, today.addDays(kLastDay));
     calendar_->setSelectedDate(initialDay(examDate, today));
+    // The stock month arrows are green pictures; these take the theme's text colour.
+    const QColor arrows = palette().color(QPalette::WindowText);
+    for (const auto& [button, icon] : {std::pair{"qt_calendar_prevmonth", "chevron_left"},
+                                       std::pair{"qt_calendar_nextmonth", "chevron_right"}})
+        if (auto* arrow = calendar_->findChild<QToolButton*>(QLatin1String(button)))
+            arrow->setIcon(Icon::icon(QLatin1String(icon), arrows, 24, devicePixelRatioF()));
     layout->addWidget(calendar_);
 
     addDialogButtons(this, layout,

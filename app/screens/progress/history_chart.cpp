@@ -1,10 +1,13 @@
 #include "screens/progress/history_chart.h"
 
+#include "ui/theme.h"
+
 #include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,26 +47,45 @@ QString barTooltip(const ChartDay& day) {
         .arg(std::abs(day.correct) == 1 ? QStringLiteral("corect") : QStringLiteral("corecte"));
 }
 
+QList<int> valueTicks(int most) {
+    most = std::max(most, 1);
+    QList<int> ticks{0};
+    if (most >= 2)
+        ticks.append((most + 1) / 2);
+    ticks.append(most);
+    return ticks;
+}
+
+QList<std::pair<int, QString>> dateTicks(const QList<ChartDay>& days) {
+    QList<std::pair<int, QString>> ticks;
+    for (qsizetype k = days.size() - 1; k >= 0; k -= 7) {
+        const QDate day = QDate::fromString(days.at(k).date, QStringLiteral("yyyy-MM-dd"));
+        ticks.prepend({int(k), day.toString(QStringLiteral("dd.MM"))});
+    }
+    return ticks;
+}
+
 HistoryChart::HistoryChart(const QList<HistoryDay>& history, const QDateTime& now, QWidget* parent)
     : QWidget(parent)
     , days_(lastThirtyDays(history, now))
     , most_(1) {
     setObjectName(QStringLiteral("historyChart"));
-    setFixedHeight(kHeight);
-    setMinimumWidth(kDays * 3);
+    setFixedHeight(kHeight + kDatesHeight);
+    setMinimumWidth(kValuesWidth + kDays * 3);
     for (const ChartDay& day : days_)
         most_ = std::max(most_, day.answered);
 }
 
 QRectF HistoryChart::slot(int index) const {
-    const double width = double(this->width()) / kDays;
-    return {index * width, 0, width, double(kHeight)};
+    const double width = double(this->width() - kValuesWidth) / kDays;
+    return {kValuesWidth + index * width, 0, width, double(kHeight)};
 }
 
 bool HistoryChart::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const int index = int(help->pos().x() * kDays / std::max(width(), 1));
+        const int index = int(std::floor((help->pos().x() - kValuesWidth) * kDays /
+                                         double(std::max(width() - kValuesWidth, 1))));
         if (index >= 0 && index < days_.size())
             QToolTip::showText(help->globalPos(), barTooltip(days_.at(index)), this, slot(index).toRect());
         else
@@ -73,8 +95,35 @@ bool HistoryChart::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void HistoryChart::paintAxes(QPainter& p) {
+    const QColor line = palette().color(QPalette::Mid);
+    const QColor text = palette().color(QPalette::PlaceholderText);
+    QFont small(Theme::kBodyFamily);
+    small.setPixelSize(11);
+    p.setFont(small);
+    const double bottom = kHeight;
+    for (int value : valueTicks(most_)) {
+        const double y = bottom - double(value) * kTallest / most_;
+        // A short mark at the axis only: lines across would cut through the bars.
+        p.setPen(QPen(line, 1));
+        p.drawLine(QPointF(kValuesWidth - 4, y - 0.5), QPointF(kValuesWidth - 1, y - 0.5));
+        p.setPen(text);
+        p.drawText(QRectF(0, y - 8, kValuesWidth - 7, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(value));
+    }
+    p.setPen(text);
+    for (const auto& [index, label] : dateTicks(days_)) {
+        // Centred under its bar, kept inside the chart at either end.
+        const double labelWidth = p.fontMetrics().horizontalAdvance(label) + 4;
+        const double left =
+            std::clamp(slot(index).center().x() - labelWidth / 2, double(kValuesWidth), width() - labelWidth);
+        p.drawText(QRectF(left, kHeight + 2, labelWidth, kDatesHeight - 2), Qt::AlignCenter, label);
+    }
+}
+
 void HistoryChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintAxes(p);
     const QColor primary = palette().color(QPalette::Highlight);
     QColor light = primary;
     light.setAlphaF(0.35);

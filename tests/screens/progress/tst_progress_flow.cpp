@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -66,6 +67,43 @@ void reveal(QWidget* widget) {
             QCoreApplication::processEvents();
             return;
         }
+}
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast between the colour most pixels of the picture have and the one farthest from it:
+// a text's contrast against its background.
+double textContrast(const QImage& picture) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    const QColor background(
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+            return a.second < b.second;
+        })->first);
+    double farthest = 1;
+    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it) {
+        const double a = luminance(background);
+        const double b = luminance(QColor(*it));
+        farthest = std::max(farthest, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+    }
+    return farthest;
+}
+
+bool hasGreen(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.green() > c.red() + 40 && c.green() > c.blue() + 30)
+                return true;
+        }
+    return false;
 }
 
 Goals serviceGoals(AppState& state) {
@@ -334,6 +372,21 @@ private Q_SLOTS:
         QCOMPARE(calendar->minimumDate(), today);
         QCOMPARE(calendar->maximumDate(), today.addDays(730));
         QCOMPARE(calendar->selectedDate(), today.addDays(30));
+        // The month and year read clearly on the header, and its arrows take the theme's colours.
+        auto* header = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+        const QImage headerPicture = header->grab().toImage();
+        const auto part = [&](const char* name) {
+            const QRect area = header->findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+            return headerPicture.copy(QRect(area.topLeft() * headerPicture.devicePixelRatio(),
+                                            area.size() * headerPicture.devicePixelRatio()));
+        };
+        QVERIFY2(textContrast(part("qt_calendar_monthbutton")) >= 4.5,
+                 qPrintable(QString::number(textContrast(part("qt_calendar_monthbutton")))));
+        QVERIFY(textContrast(part("qt_calendar_yearbutton")) >= 4.5);
+        for (const char* arrow : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+            QVERIFY2(!hasGreen(part(arrow)), arrow);
+            QVERIFY2(textContrast(part(arrow)) >= 3, arrow);
+        }
         auto* days = calendar->findChild<QTableView*>();
         QTest::keyClick(days, Qt::Key_Right);
         QTest::keyClick(days, Qt::Key_Right);

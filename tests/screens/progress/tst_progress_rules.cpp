@@ -28,12 +28,13 @@ QJsonObject progressWith(double readiness, const QJsonArray& chapters, const QSt
             {"state", QJsonObject{{"label", "În lucru"}, {"missing", QJsonArray::fromStringList(missing)}}}};
 }
 
-// Rows of one column of the picture that differ from its top row, and of those the ones in `full`.
+// Rows of the bar area in one column of the picture that differ from its top row, and of those the
+// ones in `full`.
 std::pair<int, int> paintedRows(const QImage& picture, int x, QRgb full) {
     const QRgb background = picture.pixel(x, 0);
     int painted = 0;
     int inFull = 0;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = 0; y < HistoryChart::kHeight; ++y) {
         painted += picture.pixel(x, y) != background;
         inFull += picture.pixel(x, y) == full;
     }
@@ -115,21 +116,59 @@ private Q_SLOTS:
         QCOMPARE(chart.days().first().date, QStringLiteral("2026-02-14"));
         QCOMPARE(chart.days().last().date, QStringLiteral("2026-03-15"));
 
-        chart.resize(300, HistoryChart::kHeight);
+        chart.resize(360, chart.height());
         const QImage picture = chart.grab().toImage();
         const QRgb full = chart.palette().color(QPalette::Highlight).rgb();
-        QCOMPARE(paintedRows(picture, 295, full), std::pair(120, 84)); // today: 10 answers, 7 correct
-        QCOMPARE(paintedRows(picture, 5, full), std::pair(48, 48));    // the first day: 4 of 4
+        const auto column = [&chart](int day) { return int(chart.slot(day).center().x()); };
+        QCOMPARE(paintedRows(picture, column(29), full), std::pair(120, 84)); // today: 10 answers, 7 correct
+        QCOMPARE(paintedRows(picture, column(0), full), std::pair(48, 48));   // the first day: 4 of 4
         // More correct than answered: drawn as all 3 correct, nothing above them.
-        QCOMPARE(paintedRows(picture, 245, full), std::pair(36, 36));
-        QCOMPARE(paintedRows(picture, 235, full), std::pair(0, 0));
+        QCOMPARE(paintedRows(picture, column(24), full), std::pair(36, 36));
+        QCOMPARE(paintedRows(picture, column(23), full), std::pair(0, 0));
 
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QTest::mouseMove(&chart, QPoint(295, 100));
+        QTest::mouseMove(&chart, QPoint(column(29), 100));
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("2026-03-15: 10 răspunsuri, 7 corecte"));
-        QTest::mouseMove(&chart, QPoint(155, 130));
+        QTest::mouseMove(&chart, QPoint(column(15), 130));
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("2026-03-01: 1 răspuns, 1 corect"));
+    }
+
+    // The chart names its values at the left and its days below the bars, and draws both.
+    void historyAxes_data() {
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QList<int>>("values");
+        QTest::newRow("one answer") << 1 << QList<int>{0, 1};
+        QTest::newRow("two") << 2 << QList<int>{0, 1, 2};
+        QTest::newRow("odd") << 7 << QList<int>{0, 4, 7};
+        QTest::newRow("busy day") << 50 << QList<int>{0, 25, 50};
+    }
+    void historyAxes() {
+        QFETCH(int, most);
+        QTEST(valueTicks(most), "values");
+
+        const QDateTime now(QDate(2026, 3, 15), QTime(8, 0), Qt::UTC);
+        HistoryChart chart({HistoryDay({{"date", "2026-03-15"}, {"answered", most}, {"correct", 0}})}, now);
+        QCOMPARE(dateTicks(chart.days()),
+                 (QList<std::pair<int, QString>>{
+                     {1, "15.02"}, {8, "22.02"}, {15, "01.03"}, {22, "08.03"}, {29, "15.03"}}));
+        chart.resize(360, chart.height());
+        const QImage picture = chart.grab().toImage();
+        const QRgb background = picture.pixel(picture.width() / 2, 0);
+        const auto inked = [&](const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (picture.pixel(x, y) != background)
+                        return true;
+            return false;
+        };
+        // The values left of the first bar, the dates under the bars.
+        const int firstBar = int(chart.slot(0).left());
+        QVERIFY(firstBar >= 16);
+        QVERIFY(inked(QRect(0, 0, firstBar - 2, HistoryChart::kHeight)));
+        QVERIFY(chart.height() > HistoryChart::kHeight + 8);
+        QVERIFY(inked(QRect(firstBar, HistoryChart::kHeight + 2, chart.width() - firstBar,
+                            chart.height() - HistoryChart::kHeight - 2)));
     }
 
     // In progress mode the rows follow the service (weakest first) with each chapter's place in the
