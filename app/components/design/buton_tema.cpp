@@ -1,12 +1,22 @@
 #include "components/design/buton_tema.h"
 
 #include "state/app_scope.h"
+#include "ui/notices.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace {
 constexpr int kButton = 40;
+}
+
+QString ButonTema::chosen(const QString& tema) {
+    if (tema == AppState::kTemaMixt)
+        return QStringLiteral("Temă: negru cu cartea albă. Întrebările și răspunsurile apar pe alb.");
+    if (tema == AppState::kTemaLuminos)
+        return QStringLiteral("Temă: alb.");
+    return QStringLiteral("Temă: negru.");
 }
 
 ButonTema::ButonTema(QWidget* parent)
@@ -18,7 +28,15 @@ ButonTema::ButonTema(QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kButton, kButton);
-    connect(this, &QAbstractButton::clicked, this, [this] { AppScope::read(this).comutaTema(); });
+    // The step to "mixt" changes only the question cards, so each step says what it chose.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        AppState& state = AppScope::read(this);
+        // A new theme may rebuild the bar this button sits in.
+        const QPointer<Notices> notices = Notices::of(this);
+        state.comutaTema();
+        if (notices)
+            notices->show(chosen(state.tema), Notices::kInfoMs);
+    });
 }
 
 QSize ButonTema::sizeHint() const {

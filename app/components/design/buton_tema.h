@@ -16,6 +16,8 @@ public:
 
     explicit ButonTema(QWidget* parent = nullptr);
 
+    // What a press that chose the theme mode says: "Temă: alb.", ...
+    static QString chosen(const QString& tema);
     // Strokes the half-moon in a box of the given width.
     static void semiluna(QPainter& painter, double width, const QColor& colour);
 

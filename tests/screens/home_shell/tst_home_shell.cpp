@@ -456,6 +456,23 @@ private Q_SLOTS:
         QCOMPARE(client->app->notices()->text(), QStringLiteral("Contul e creat și emailul confirmat."));
     }
 
+    // Each press of the theme button says which theme it chose, so the step to "mixt" is not
+    // silent on a page without question cards.
+    void themeButtonSaysWhatItChanged() {
+        auto client = openShell();
+        QCOMPARE(client->state->tema, AppState::kTemaIntunecat);
+        auto* button = client->shell()->findChild<QAbstractButton*>(QStringLiteral("butonTema"));
+        const QStringList said{
+            QStringLiteral("Temă: negru cu cartea albă. Întrebările și răspunsurile apar pe alb."),
+            QStringLiteral("Temă: alb."), QStringLiteral("Temă: negru.")};
+        for (const QString& words : said) {
+            clickWidget(button);
+            QTRY_COMPARE(client->notice(), words);
+        }
+        QCOMPARE(client->state->tema, AppState::kTemaIntunecat);
+        QCOMPARE(button->toolTip(), QStringLiteral("Temă: negru / negru cu cartea albă / alb"));
+    }
+
     // Against the service: the demo learner signs in, picks a category on the choice screen and
     // signs out from a page pushed above the shell.
     void choiceThenSignOutFromAPushedPage() {
