@@ -2,8 +2,10 @@
 
 #include "components/procente/bara_procent.h"
 #include "components/procente/inel_procent.h"
+#include "components/question_card/ecran_ingust.h"
 #include "screens/auth/road_photo.h"
 #include "screens/home_shell/shell_rules.h"
+#include "ui/font_style.h"
 #include "ui/theme.h"
 
 #include <QBoxLayout>
@@ -125,14 +127,22 @@ void DashboardHeader::resizeEvent(QResizeEvent* event) {
     arrange();
 }
 
+bool DashboardHeader::picture() const {
+    return window()->width() >= kPictureFrom;
+}
+
 void DashboardHeader::arrange() {
-    const bool picture = width() >= kPictureFrom;
+    const bool picture = this->picture();
+    // Beside the picture the ring needs room: on a narrow window, or a header under 520, it moves
+    // below a smaller greeting.
+    const bool ringBeside = picture && !ecranIngust(this) && width() >= kRingBesideFrom;
     QFont font(Theme::kHeadingFamily);
     font.setWeight(QFont::ExtraBold);
-    font.setPixelSize(!picture ? 30 : width() < kRingBesideFrom ? 34 : 42);
-    greeting_->setFont(font);
-    row_->setDirection(picture && width() >= kRingBesideFrom ? QBoxLayout::LeftToRight
-                                                             : QBoxLayout::TopToBottom);
+    font.setPixelSize(!picture ? 30 : ringBeside ? 42 : 34);
+    const QString style = QStringLiteral("color: white; ") + fontStyle(font);
+    if (greeting_->styleSheet() != style)
+        greeting_->setStyleSheet(style);
+    row_->setDirection(ringBeside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     row_->setContentsMargins(24, picture ? 28 : kBandHeight + 16, 24, 24);
     ring_->setFixedSize(picture ? QSize(118, 118) : QSize(96, 96));
 }
@@ -144,7 +154,7 @@ void DashboardHeader::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(QRectF(rect()), 20, 20);
     p.setClipPath(clip);
     p.fillRect(rect(), kNight);
-    const bool wide = width() >= kPictureFrom;
+    const bool wide = picture();
     const QRect area = wide ? rect() : QRect(0, 0, width(), kBandHeight);
     drawRoadPhoto(p, area);
     if (wide) {

@@ -9,8 +9,8 @@ class QBoxLayout;
 class QLabel;
 
 // The dashboard's header: the greeting, the category plate with its rules and the readiness ring,
-// over the road picture darkened from the left; on a narrow window the picture is a band above a
-// dark box.
+// over the road picture darkened from the left; on a window under 600 the picture is a band above
+// a dark box.
 class DashboardHeader : public QWidget {
     Q_OBJECT
 
@@ -32,6 +32,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Over the picture on a window of at least 600; else a band above a dark box.
+    bool picture() const;
     void arrange();
 
     QLabel* greeting_;

@@ -473,6 +473,34 @@ private Q_SLOTS:
         QCOMPARE(button->toolTip(), QStringLiteral("Temă: negru / negru cu cartea albă / alb"));
     }
 
+    // The dashboard's greeting as drawn on the real page: over the picture 42 pixels on a wide
+    // window and 34 on a narrow one, with the ring below the text; under 600 a band above a dark
+    // box, 30 pixels, the ring scaled to 96.
+    void dashboardGreetingSizes_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("ring");
+        QTest::addColumn<bool>("ringBeside");
+        QTest::newRow("wide") << 1280 << 42 << 118 << true;
+        QTest::newRow("narrow, over the picture") << 640 << 34 << 118 << false;
+        QTest::newRow("under 600") << 599 << 30 << 96 << false;
+    }
+    void dashboardGreetingSizes() {
+        QFETCH(int, windowWidth);
+        auto client = signedInClient(velmora->baseUrl(), {windowWidth, 900});
+        QLabel* greeting = nullptr;
+        QTRY_VERIFY((greeting = client->app->findChild<QLabel*>(QStringLiteral("greeting"))));
+        QTRY_VERIFY(greeting->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(greeting->text(), QStringLiteral("Bună, Ioana Marinescu!"));
+        QCOMPARE(greeting->font().family(), QStringLiteral("Barlow Condensed"));
+        QTEST(greeting->font().pixelSize(), "pixelSize");
+        QCOMPARE(greeting->font().weight(), QFont::ExtraBold);
+        auto* ring = client->app->findChild<QWidget*>(QStringLiteral("readinessRing"));
+        QTEST(ring->width(), "ring");
+        QTEST(ring->geometry().left() > greeting->geometry().right(), "ringBeside");
+    }
+
     // Against the service: the demo learner signs in, picks a category on the choice screen and
     // signs out from a page pushed above the shell.
     void choiceThenSignOutFromAPushedPage() {
