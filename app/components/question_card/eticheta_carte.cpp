@@ -1,6 +1,7 @@
 #include "components/question_card/eticheta_carte.h"
 
 #include "components/question_card/ton_carte.h"
+#include "ui/font_style.h"
 #include "ui/theme.h"
 
 #include <QPainter>
@@ -10,13 +11,14 @@ EtichetaCarte::EtichetaCarte(const QString& text, std::optional<QColor> colour, 
     , colour_(colour) {
     setObjectName(QStringLiteral("etichetaCarte"));
     setTextFormat(Qt::PlainText);
+    // The style sheet's font takes the letter spacing from this one.
     QFont font(Theme::kHeadingFamily);
     font.setBold(true);
     font.setPixelSize(16);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
     setFont(font);
-    setStyleSheet(
-        QStringLiteral("color: white; background: transparent; padding: 4px 10px; font-size: 15.5px;"));
+    setStyleSheet(QStringLiteral("color: white; background: transparent; padding: 4px 10px; ") +
+                  fontStyle(font));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 

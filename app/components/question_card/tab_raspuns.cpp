@@ -2,6 +2,8 @@
 
 #include "components/design/icon.h"
 #include "components/question_card/ton_carte.h"
+#include "ui/font_style.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 
@@ -22,10 +24,10 @@ TabRaspuns::TabRaspuns(QString icon, const QString& label, bool selected, std::f
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont bold = font();
+    QFont bold(Theme::kBodyFamily);
     bold.setWeight(QFont::DemiBold);
     bold.setPixelSize(15);
-    setFont(bold);
+    setStyleSheet(fontStyle(bold));
     animation_.setDuration(kAnimationMs);
     animation_.setStartValue(selected ? 1.0 : 0.0);
     animation_.setEndValue(selected ? 1.0 : 0.0);

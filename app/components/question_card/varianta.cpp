@@ -4,6 +4,7 @@
 #include "components/design/icon.h"
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/restyle.h"
+#include "ui/font_style.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -17,6 +18,13 @@ namespace {
 
 constexpr int kAnimationMs = 150;
 constexpr int kIconSize = 24;
+
+// The option's text: the tone's colour, 16 pixels, 15 on a narrow window.
+QString textStyle(const TonCarte& ton, bool narrow) {
+    QFont font(Theme::kBodyFamily);
+    font.setPixelSize(narrow ? 15 : 16);
+    return QStringLiteral("color: %1; background: transparent; ").arg(ton.text().name()) + fontStyle(font);
+}
 
 } // namespace
 
@@ -132,7 +140,7 @@ void Varianta::refresh(bool animate) {
     animation_.stop();
     if (animate)
         animation_.start();
-    restyle(text_, QStringLiteral("color: %1; background: transparent;").arg(ton.text().name()));
+    restyle(text_, textStyle(ton, narrow_));
     icon_->setVisible(!target.icon.isEmpty());
     if (!target.icon.isEmpty())
         icon_->setPixmap(Icon::pixmap(target.icon, target.iconColour, kIconSize, devicePixelRatioF()));
@@ -144,9 +152,7 @@ void Varianta::applySizes() {
     narrow_ = narrow;
     const int box = narrow ? 24 : 28;
     letterBox_->setFixedSize(box, box);
-    QFont font = text_->font();
-    font.setPixelSize(narrow ? 15 : 16);
-    text_->setFont(font);
+    restyle(text_, textStyle(TonCarte::of(this), narrow));
     layout()->setContentsMargins(narrow ? QMargins(10, 8, 10, 8) : QMargins(14, 11, 14, 11));
 }
 

@@ -5,6 +5,7 @@
 #include "components/question_card/ton_carte.h"
 #include "components/test_layout/clamped_label.h"
 #include "components/test_layout/zona_alba.h"
+#include "ui/font_style.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -93,7 +94,7 @@ void AntetTest::render() {
     // Narrow: the title in bold, then " · " and the subtitle, muted, on one line.
     QFont lineFont(Theme::kBodyFamily);
     lineFont.setPixelSize(15);
-    line_->setFont(lineFont);
+    restyle(line_, fontStyle(lineFont));
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     bold.setForeground(tone.text());
@@ -107,7 +108,7 @@ void AntetTest::render() {
     description_->setMaxLines(narrow_ ? 3 : 2, narrow_ ? 1.3 : 1.4);
     QFont descriptionFont(Theme::kBodyFamily);
     descriptionFont.setPixelSize(narrow_ ? 13 : 15);
-    description_->setFont(descriptionFont);
+    restyle(description_, fontStyle(descriptionFont));
     QPalette palette = description_->palette();
     palette.setColor(QPalette::WindowText, tone.muted());
     description_->setPalette(palette);

@@ -1,6 +1,7 @@
 #include "screens/account/text_dialog.h"
 
 #include "components/common/copy_text.h"
+#include "ui/font_style.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ TextDialog::TextDialog(QWidget* parent, Options options)
     body->setObjectName(QStringLiteral("dialogText"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(options.fontSize);
-    body->setFont(mono);
+    body->setStyleSheet(fontStyle(mono));
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (options.area.isEmpty()) {
