@@ -60,6 +60,11 @@ void ContentPage::addSpacing(int size) {
     column_->insertSpacing(column_->count() - 1, size);
 }
 
+void ContentPage::setPadding(QMargins padding) {
+    padding_ = padding;
+    column_->setContentsMargins(columnPadding(viewport()->width(), maxWidth_, padding_));
+}
+
 QMargins ContentPage::columnPadding(int availableWidth, int maxWidth, QMargins padding) {
     if (availableWidth <= maxWidth)
         return padding;

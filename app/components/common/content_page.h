@@ -19,6 +19,8 @@ public:
     void addWidget(QWidget* child, int stretch = 0, Qt::Alignment alignment = {});
     void addSpacing(int size);
     QVBoxLayout* column() const { return column_; }
+    // The padding of the column from now on, as if the page had been made with it.
+    void setPadding(QMargins padding);
 
     // The padding of the column for an available width: half the excess over maxWidth is added
     // to each side.

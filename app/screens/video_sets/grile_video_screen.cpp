@@ -8,6 +8,7 @@
 #include "components/common/loader.h"
 #include "components/design/antet_pagina.h"
 #include "components/design/icon.h"
+#include "components/design/wrap_row.h"
 #include "components/top_actions/page_top_bar.h"
 #include "screens/video_sets/video_grile_screen.h"
 #include "screens/video_sets/video_invata_screen.h"
@@ -113,8 +114,11 @@ QWidget* GrileVideoScreen::chapterCard(const QJsonObject& chapter) {
     Icon::apply(solve, QStringLiteral("quiz"), QPalette::HighlightedText, 20);
     connect(solve, &QPushButton::clicked, this,
             [this, id, name] { open(new VideoGrileScreen(category_, id, name, Navigator::of(this))); });
-    row->addWidget(learn);
-    row->addWidget(solve);
+    // In a narrow window the buttons go one under the other rather than past the card's edge.
+    auto* buttons = new WrapRow(card);
+    buttons->addWidget(learn);
+    buttons->addWidget(solve);
+    row->addWidget(buttons);
     return card;
 }
 

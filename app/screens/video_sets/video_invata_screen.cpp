@@ -26,7 +26,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr qreal kPictureHeight = 240;
+
+QMargins pageMargins(bool narrow) {
+    const int margin = narrow ? 12 : 20;
+    return {margin, margin, margin, margin};
+}
+
 } // namespace
 
 VideoInvataScreen::VideoInvataScreen(const QString& category, int chapterId, const QString& chapterName,
@@ -47,7 +54,7 @@ VideoInvataScreen::VideoInvataScreen(const QString& category, int chapterId, con
     bar_->setLeading(exit_);
     bar_->addAction(new ButonTema(bar_));
     layout->addWidget(bar_);
-    updateBar();
+    fitWidth();
 
     scroll_.setDuration(kScrollMs);
     scroll_.setEasingCurve(QEasingCurve::OutCubic);
@@ -67,13 +74,16 @@ VideoInvataScreen::VideoInvataScreen(const QString& category, int chapterId, con
         1);
 }
 
-void VideoInvataScreen::updateBar() {
-    exit_->setFixedWidth(ecranIngust(this) ? 92 : 120);
+void VideoInvataScreen::fitWidth() {
+    const bool narrow = ecranIngust(this);
+    exit_->setFixedWidth(narrow ? 92 : 120);
+    if (content_)
+        content_->setPadding(pageMargins(narrow));
 }
 
 void VideoInvataScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateBar();
+    fitWidth();
 }
 
 QWidget* VideoInvataScreen::page(const QJsonValue& answer) {
@@ -82,9 +92,9 @@ QWidget* VideoInvataScreen::page(const QJsonValue& answer) {
     for (const QJsonObject& item : readList(answer))
         questions_.append(ExplainedQuestion::read(item));
     current_ = std::clamp(current_, 0, std::max(0, int(questions_.size()) - 1));
-    const bool narrow = ecranIngust(this);
-    const int margin = narrow ? 12 : 20;
-    content_ = new ContentPage(nullptr, 960, QMargins(margin, margin, margin, margin), true);
+    // The tile shown before belongs to the page this one replaces.
+    tile_ = nullptr;
+    content_ = new ContentPage(nullptr, 960, pageMargins(ecranIngust(this)), true);
     if (questions_.isEmpty()) {
         auto* empty = new QLabel(QStringLiteral("Capitolul nu are încă grile cu video."));
         empty->setObjectName(QStringLiteral("emptyText"));

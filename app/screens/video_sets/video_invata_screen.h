@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QList>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -36,16 +37,18 @@ private:
     // Makes question k the one in the player and goes back to the top.
     void choose(int k);
     void showCurrent();
-    void updateBar();
+    // The top bar's leading width and the page's margins follow the window's width.
+    void fitWidth();
 
     QString chapterName_;
     TopBar* bar_;
     QPushButton* exit_;
     QList<ExplainedQuestion> questions_;
     int current_ = 0;
-    ContentPage* content_ = nullptr;
+    // The parts of the page shown now; a reload replaces the page with all of them.
+    QPointer<ContentPage> content_;
     QVBoxLayout* tileSlot_ = nullptr;
-    QWidget* tile_ = nullptr;
+    QPointer<QWidget> tile_;
     QLabel* listLine_ = nullptr;
     QList<QPushButton*> buttons_;
     QVariantAnimation scroll_;

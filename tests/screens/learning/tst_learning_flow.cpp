@@ -2,6 +2,7 @@
 #include "api/await_task.h"
 #include "client_test_main.h"
 #include "client_window.h"
+#include "components/common/content_page.h"
 #include "components/question_card/panou_raspuns.h"
 #include "components/question_card/varianta.h"
 #include "components/test_layout/keys_dialog.h"
@@ -17,6 +18,7 @@
 #include "screens/training/training_screen.h"
 #include "screens/video_sets/grile_video_screen.h"
 #include "screens/video_sets/video_grile_screen.h"
+#include "screens/video_sets/video_invata_screen.h"
 #include "server_process.h"
 #include "user_input.h"
 
@@ -24,10 +26,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -51,6 +55,23 @@ int currentId(const StepPage* page) {
 
 QSet<QString> ticked(const StepPage* page) {
     return page->steps().at(page->index()).selected;
+}
+
+// The buttons of the question cards on the video learn page shown now, in the page's order.
+QList<QPushButton*> playerButtons(QWidget* page) {
+    QList<QPushButton*> shown;
+    for (QPushButton* button : page->findChildren<QPushButton*>(QStringLiteral("playerButton")))
+        if (button->isVisibleTo(page))
+            shown.append(button);
+    return shown;
+}
+
+// The content page shown now on a page with a loader.
+ContentPage* shownContent(QWidget* page) {
+    for (ContentPage* content : page->findChildren<ContentPage*>())
+        if (content->isVisibleTo(page))
+            return content;
+    return nullptr;
 }
 
 // The window that takes the keys, active as a user's would be.
@@ -371,6 +392,74 @@ private Q_SLOTS:
         c->click(QStringLiteral("exitSteps"));
         QTRY_VERIFY(c->top<GrileVideoScreen>());
         QTRY_COMPARE(c->state->dataVersion, version + 1);
+    }
+
+    // "Învață cu video": a question chosen, the page reloaded with F5 and another question chosen;
+    // each time the chosen one is in the player and its button says so.
+    void videoLearnChoosesAfterAReload() {
+        auto c = signedInClient(velmora->baseUrl());
+        c->click(c->app->findChild<HomeShell*>()->menu()->entry(QStringLiteral("Grile cu video")));
+        QTRY_VERIFY(c->shown<QPushButton>(QStringLiteral("videoLearn")));
+        c->click(QStringLiteral("videoLearn"));
+        QTRY_VERIFY(c->top<VideoInvataScreen>());
+        VideoInvataScreen* page = c->top<VideoInvataScreen>();
+        QTRY_VERIFY(playerButtons(page).size() >= 2);
+        const int n = playerButtons(page).size();
+        const auto chooseAndCheck = [&](int k) {
+            c->click(playerButtons(page).at(k));
+            QCOMPARE(page->current(), k);
+            for (int i = 0; i < n; ++i)
+                QCOMPARE(playerButtons(page).at(i)->text(),
+                         i == k ? QStringLiteral("În player") : QStringLiteral("Vezi video-ul"));
+            QCOMPARE(c->shown<QLabel>(QStringLiteral("listLine"))->text(),
+                     QStringLiteral("Lista capitolului: %1 video-uri, unul după altul, de la grila %2.")
+                         .arg(n)
+                         .arg(k + 1));
+            int tiles = 0;
+            for (VideoGrila* tile : page->findChildren<VideoGrila*>())
+                tiles += tile->isVisibleTo(page) ? 1 : 0;
+            QCOMPARE(tiles, 1);
+        };
+        chooseAndCheck(1);
+
+        const QPointer<ContentPage> before = shownContent(page);
+        QVERIFY(before);
+        QTest::keyClick(keyboard(*c), Qt::Key_F5);
+        QTRY_VERIFY(!before);
+        QTRY_COMPARE(playerButtons(page).size(), n);
+        // The page keeps the question that was chosen.
+        QCOMPARE(playerButtons(page).at(1)->text(), QStringLiteral("În player"));
+        chooseAndCheck(0);
+        chooseAndCheck(n - 1);
+    }
+
+    // A narrow window: the chapter's two buttons stay inside the window, one under the other, and
+    // the learn page's margins follow the width (12 when narrow, 20 otherwise) as it changes.
+    void videoPagesFitTheWindowWidth() {
+        auto c = signedInClient(velmora->baseUrl(), {480, 800});
+        c->click(c->app->findChild<HomeShell*>()->menu()->entry(QStringLiteral("Grile cu video")));
+        QTRY_VERIFY(c->shown<QPushButton>(QStringLiteral("videoLearn")));
+        ContentPage* list = shownContent(c->top<GrileVideoScreen>());
+        QVERIFY(list);
+        const int visibleRight = list->viewport()->width();
+        for (const char* name : {"videoLearn", "videoSolve"}) {
+            auto* button = c->shown<QPushButton>(QString::fromLatin1(name));
+            const QRect inView(button->mapTo(list->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(inView.right() < visibleRight, name);
+        }
+        QVERIFY(c->shown<QPushButton>(QStringLiteral("videoSolve"))->y() >
+                c->shown<QPushButton>(QStringLiteral("videoLearn"))->y());
+
+        c->click(QStringLiteral("videoLearn"));
+        QTRY_VERIFY(c->top<VideoInvataScreen>());
+        VideoInvataScreen* page = c->top<VideoInvataScreen>();
+        QTRY_VERIFY(shownContent(page) && !playerButtons(page).isEmpty());
+        const auto margin = [&] { return shownContent(page)->column()->contentsMargins().top(); };
+        QCOMPARE(margin(), 12);
+        c->window->resize(1280, 800);
+        QTRY_COMPARE(margin(), 20);
+        c->window->resize(700, 800);
+        QTRY_COMPARE(margin(), 12);
     }
 };
 
