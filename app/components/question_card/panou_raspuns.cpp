@@ -4,7 +4,6 @@
 #include "components/design/icon.h"
 #include "components/question_card/litere.h"
 #include "components/question_card/repere_raspuns.h"
-#include "components/question_card/restyle.h"
 #include "components/question_card/taburi_raspuns.h"
 #include "components/question_card/ton_carte.h"
 #include "components/video_youtube/video_grila.h"
@@ -40,6 +39,13 @@ QPixmap minusCircle(const QColor& colour, int size, qreal dpr) {
     p.setPen(QPen(colour, stroke, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(size * 0.32, size / 2.0), QPointF(size * 0.68, size / 2.0));
     return pixmap;
+}
+
+// Adds a part to the column, shown now rather than after the next turn of the event loop, so that
+// it counts in the layout at once.
+void add(QVBoxLayout* column, QWidget* part, Qt::Alignment alignment = {}) {
+    column->addWidget(part, 0, alignment);
+    part->show();
 }
 
 } // namespace
@@ -120,11 +126,12 @@ QSize PanouRaspuns::minimumSizeHint() const {
     return {0, width() > 0 ? heightForWidth(width()) : sizeHint().height()};
 }
 
-QLabel* PanouRaspuns::text(const QString& objectName, Qt::TextFormat format,
+QLabel* PanouRaspuns::text(const QString& objectName, const QString& words, Qt::TextFormat format,
                            std::function<QString(const TonCarte&)> css) {
     auto* l = new EtichetaMasurata;
     l->setObjectName(objectName);
     l->setTextFormat(format);
+    l->setText(words);
     nuante_.adauga(l, [l, css = std::move(css)](const TonCarte& ton) { l->setStyleSheet(css(ton)); });
     return l;
 }
@@ -140,67 +147,21 @@ QLabel* PanouRaspuns::icon(std::function<QPixmap(const TonCarte&)> draw) {
 }
 
 void PanouRaspuns::clear() {
-    if (anchors_) {
-        // The anchors of the last content point at nothing until this one attaches its own.
-        for (const auto reper : {RepereRaspuns::Reper::Explicatia, RepereRaspuns::Reper::Video})
-            if (QWidget* attached = anchors_->attached(reper); attached && isAncestorOf(attached))
-                anchors_->attach(reper, nullptr);
-    }
-    if (taburi_)
-        taburi_->setAnchors(nullptr);
-    tabsShown_ = false;
-    // Parts shown again stay shown: hiding and showing them costs a new layout of their text.
-    shownBefore_.clear();
+    // The anchors and the tabs' chooser let go of the parts as they are deleted.
+    taburi_ = nullptr;
     while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* part = item->widget())
-            shownBefore_.push_back(part);
+        delete item->widget();
         delete item;
     }
-    for (const QPointer<QWidget>& part : own_) {
-        std::erase(shownBefore_, part.data());
-        delete part.data();
-    }
-    own_.clear();
-    unsaid_.clear();
-    for (QLabel* part : {verdict_, correct_, explanation_, reference_, noteText_})
-        if (part)
-            unsaid_.push_back(part);
-}
-
-void PanouRaspuns::place(QWidget* part, Qt::Alignment alignment) {
-    column_->addWidget(part, 0, alignment);
-    keep(part);
-}
-
-void PanouRaspuns::keep(QWidget* part) {
-    std::erase(shownBefore_, part);
-    part->show();
-}
-
-void PanouRaspuns::say(QLabel* label, const QString& words) {
-    std::erase(unsaid_, label);
-    label->setText(words);
-}
-
-void PanouRaspuns::finish() {
-    for (QWidget* part : shownBefore_)
-        part->hide();
-    shownBefore_.clear();
-    // A part left hidden keeps no words of the last content.
-    for (QLabel* label : unsaid_)
-        label->clear();
-    unsaid_.clear();
 }
 
 void PanouRaspuns::fill(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report) {
-    anchors_ = anchors;
     const bool hasExplanation = shown_ && shown_->explanation;
-    const bool hasOwnVideo = shown_ && shown_->video;
+    const bool hasOwnVideo = shown_ && shown_->hasVideo();
     const bool useTabs = hasExplanation && (hasOwnVideo || videoTile);
 
     if (videoTile && !useTabs) {
-        own_.emplace_back(videoTile);
-        place(videoTile);
+        add(column_, videoTile);
         if (anchors && !hasOwnVideo)
             anchors->attach(RepereRaspuns::Reper::Video, videoTile);
         column_->addSpacing(14);
@@ -211,40 +172,26 @@ void PanouRaspuns::fill(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTar
 
     if (useTabs) {
         if (showVerdict_)
-            place(divider());
-        const bool startOnVideo = videoTile != nullptr;
+            add(column_, divider());
         QWidget* video = videoTile;
         if (hasOwnVideo) {
             delete videoTile;
-            // The same list keeps its tile: answers without a video of their own all show the fallback.
-            video = taburi_ && tabsVideo_ == shown_->video
-                        ? taburi_->video()
-                        : new VideoGrila(*shown_->video, {}, new QLabel(kVideoFallback), nullptr);
+            video = new VideoGrila(*shown_->video, {}, new QLabel(kVideoFallback), nullptr);
         }
-        tabsVideo_ = hasOwnVideo ? shown_->video : std::nullopt;
-        if (taburi_) {
-            taburi_->refill(explanationBlock(), video, startOnVideo);
-            taburi_->setAnchors(anchors);
-        } else {
-            taburi_ = new TaburiRaspuns(anchors, explanationBlock(), video, startOnVideo, content_);
-        }
-        // The tabs show or hide the block by the tab chosen.
-        std::erase(shownBefore_, explanationBlock_);
-        tabsShown_ = true;
-        place(taburi_);
+        taburi_ = new TaburiRaspuns(anchors, explanationBlock(), video, videoTile != nullptr, content_);
+        add(column_, taburi_);
     } else {
         if (hasExplanation) {
             if (showVerdict_)
-                place(divider());
-            if (!explanationTitle_)
-                explanationTitle_ = title(QStringLiteral("Explicația"));
+                add(column_, divider());
+            QLabel* heading = title(QStringLiteral("Explicația"));
             if (anchors)
-                anchors->attach(RepereRaspuns::Reper::Explicatia, explanationTitle_);
-            place(explanationTitle_);
+                anchors->attach(RepereRaspuns::Reper::Explicatia, heading);
+            add(column_, heading);
             column_->addSpacing(6);
-            place(explanationBlock());
+            add(column_, explanationBlock());
         } else if (shown_ && shown_->legalReference) {
-            place(legalReference());
+            add(column_, legalReference());
         }
         if (hasOwnVideo) {
             column_->addSpacing(14);
@@ -252,112 +199,83 @@ void PanouRaspuns::fill(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTar
             QLabel* heading = title(QStringLiteral("Explicația pe video"));
             if (anchors)
                 anchors->attach(RepereRaspuns::Reper::Video, heading);
-            auto* tile = new VideoGrila(*shown_->video, {}, nullptr, heading);
-            own_.emplace_back(tile);
-            place(tile);
+            add(column_, new VideoGrila(*shown_->video, {}, nullptr, heading));
         }
     }
 
     if (shown_ && report.api) {
         column_->addSpacing(8);
-        if (!report_)
-            report_ = new ReportButton(report);
-        else
-            report_->setTarget(report);
-        place(report_, Qt::AlignLeft);
+        add(column_, new ReportButton(report), Qt::AlignLeft);
     }
 
     if (shown_ && shown_->learned) {
         column_->addSpacing(14);
-        place(learnedRow());
+        add(column_, learnedRow());
     }
 
     if (note_) {
         column_->addSpacing(14);
-        place(noteRow());
+        add(column_, noteRow());
     }
     column_->addStretch(1);
-    finish();
 }
 
 void PanouRaspuns::addVerdict() {
-    if (!verdictRow_) {
-        mark_ = new QLabel;
-        verdict_ = new EtichetaMasurata;
-        verdict_->setObjectName(QStringLiteral("verdict"));
-        verdict_->setTextFormat(Qt::PlainText);
-        verdictRow_ = iconRow(mark_, verdict_, 10);
-        // The look follows the verdict of each content, so it is painted on every fill too.
-        nuante_.adauga(verdictRow_, [this](const TonCarte& ton) { paintVerdict(ton); });
-    } else {
-        paintVerdict(nuante_.ton());
-    }
-    say(verdict_, unanswered_ ? QStringLiteral("Fără răspuns")
-                  : right_    ? QStringLiteral("Corect!")
-                              : QStringLiteral("Greșit"));
-    place(verdictRow_);
-    if (!right_ && shown_ && shown_->correctAnswers) {
-        column_->addSpacing(6);
-        if (!correct_)
-            correct_ = text(QStringLiteral("raspunsCorect"), Qt::RichText, [](const TonCarte& ton) {
-                return QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name());
-            });
-        say(correct_, QStringLiteral("Răspunsul corect: <b>%1</b>")
-                          .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()));
-        place(correct_);
-    }
-}
-
-void PanouRaspuns::paintVerdict(const TonCarte& ton) {
-    const QColor colour = verdictColour(ton);
+    const bool unanswered = unanswered_;
+    const bool right = right_;
+    const auto colour = [right](const TonCarte& ton) { return right ? ton.green() : ton.red(); };
     const qreal dpr = devicePixelRatioF();
-    const QPixmap pixmap =
-        unanswered_ ? minusCircle(colour, 28, dpr)
-                    : Icon::pixmap(right_ ? QStringLiteral("check_circle") : QStringLiteral("cancel"), colour,
-                                   28, dpr);
-    mark_->setPixmap(pixmap);
-    mark_->setFixedSize(pixmap.deviceIndependentSize().toSize());
-    restyle(verdict_, QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
-                          .arg(colour.name(), Theme::kHeadingFamily));
+    QLabel* mark = icon([=](const TonCarte& ton) {
+        return unanswered ? minusCircle(colour(ton), 28, dpr)
+                          : Icon::pixmap(right ? QStringLiteral("check_circle") : QStringLiteral("cancel"),
+                                         colour(ton), 28, dpr);
+    });
+    QLabel* verdict =
+        text(QStringLiteral("verdict"),
+             unanswered ? QStringLiteral("Fără răspuns")
+             : right    ? QStringLiteral("Corect!")
+                        : QStringLiteral("Greșit"),
+             Qt::PlainText, [=](const TonCarte& ton) {
+                 return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 26px;")
+                     .arg(colour(ton).name(), Theme::kHeadingFamily);
+             });
+    add(column_, iconRow(mark, verdict, 10));
+    if (!right && shown_ && shown_->correctAnswers) {
+        column_->addSpacing(6);
+        add(column_, text(QStringLiteral("raspunsCorect"),
+                          QStringLiteral("Răspunsul corect: <b>%1</b>")
+                              .arg(virgule(*shown_->correctAnswers).toHtmlEscaped()),
+                          Qt::RichText, [](const TonCarte& ton) {
+                              return QStringLiteral("color: %1; font-size: 16px;").arg(ton.text().name());
+                          }));
+    }
 }
 
 QWidget* PanouRaspuns::explanationBlock() {
-    if (!explanationBlock_) {
-        explanationBlock_ = new QWidget(content_);
-        blockColumn_ = new QVBoxLayout(explanationBlock_);
-        blockColumn_->setContentsMargins(0, 0, 0, 0);
-        blockColumn_->setSpacing(8);
-        explanation_ = text(QStringLiteral("explicatie"), Qt::RichText, [](const TonCarte& ton) {
-            return QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name());
-        });
-        blockColumn_->addWidget(explanation_);
-    }
-    say(explanation_, EtichetaMasurata::withLineHeight(*shown_->explanation, 1.5));
-    if (shown_->legalReference) {
-        QLabel* reference = legalReference();
-        if (reference->parentWidget() != explanationBlock_)
-            blockColumn_->addWidget(reference);
-        keep(reference);
-    } else if (reference_ && reference_->parentWidget() == explanationBlock_) {
-        reference_->hide();
-    }
-    return explanationBlock_;
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(text(QStringLiteral("explicatie"),
+                           EtichetaMasurata::withLineHeight(*shown_->explanation, 1.5), Qt::RichText,
+                           [](const TonCarte& ton) {
+                               return QStringLiteral("color: %1; font-size: 15.5px;").arg(ton.muted().name());
+                           }));
+    if (shown_->legalReference)
+        column->addWidget(legalReference());
+    return block;
 }
 
 QLabel* PanouRaspuns::legalReference() {
-    if (!reference_)
-        reference_ = text(QStringLiteral("referintaLegala"), Qt::PlainText, [](const TonCarte& ton) {
+    return text(
+        QStringLiteral("referintaLegala"), *shown_->legalReference, Qt::PlainText, [](const TonCarte& ton) {
             return QStringLiteral("color: %1; font-style: italic; font-size: 13px;").arg(ton.muted().name());
         });
-    say(reference_, *shown_->legalReference);
-    return reference_;
 }
 
 QWidget* PanouRaspuns::divider() {
-    if (divider_)
-        return divider_;
-    divider_ = new QWidget;
-    auto* column = new QVBoxLayout(divider_);
+    auto* divider = new QWidget;
+    auto* column = new QVBoxLayout(divider);
     column->setContentsMargins(0, 14, 0, 14);
     auto* rule = new QFrame;
     rule->setFixedHeight(1);
@@ -365,46 +283,39 @@ QWidget* PanouRaspuns::divider() {
         rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(ton.neutralBorder().name()));
     });
     column->addWidget(rule);
-    return divider_;
+    return divider;
 }
 
 QLabel* PanouRaspuns::title(const QString& heading) {
-    QLabel* l = text(QStringLiteral("titluPanou"), Qt::PlainText, [](const TonCarte& ton) {
+    return text(QStringLiteral("titluPanou"), heading, Qt::PlainText, [](const TonCarte& ton) {
         return QStringLiteral("color: %1; font-family: \"%2\"; font-weight: 700; font-size: 19px;")
             .arg(ton.text().name(), Theme::kHeadingFamily);
     });
-    l->setText(heading);
-    return l;
 }
 
 QWidget* PanouRaspuns::learnedRow() {
-    if (learnedRow_)
-        return learnedRow_;
-    QLabel* learned = text(QStringLiteral("notaInvatata"), Qt::PlainText, [](const TonCarte& ton) {
-        return QStringLiteral("color: %1; font-weight: 600; font-size: 15px;").arg(ton.green().name());
-    });
-    learned->setText(QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."));
+    QLabel* learned = text(
+        QStringLiteral("notaInvatata"), QStringLiteral("Întrebarea e învățată (corect de 2 ori la rând)."),
+        Qt::PlainText, [](const TonCarte& ton) {
+            return QStringLiteral("color: %1; font-weight: 600; font-size: 15px;").arg(ton.green().name());
+        });
     const qreal dpr = devicePixelRatioF();
-    learnedRow_ = iconRow(icon([dpr](const TonCarte& ton) {
-                              return Icon::pixmap(QStringLiteral("school"), ton.green(), 22, dpr);
-                          }),
-                          learned, 8);
-    return learnedRow_;
+    return iconRow(icon([dpr](const TonCarte& ton) {
+                       return Icon::pixmap(QStringLiteral("school"), ton.green(), 22, dpr);
+                   }),
+                   learned, 8);
 }
 
 QWidget* PanouRaspuns::noteRow() {
-    if (!noteRow_) {
-        noteText_ = text(QStringLiteral("notaPanou"), Qt::RichText, [](const TonCarte& ton) {
-            return QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name());
-        });
-        const qreal dpr = devicePixelRatioF();
-        noteRow_ = iconRow(icon([dpr](const TonCarte& ton) {
-                               return Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, dpr);
-                           }),
-                           noteText_, 10);
-    }
-    say(noteText_, EtichetaMasurata::withLineHeight(*note_, 1.45));
-    return noteRow_;
+    QLabel* note = text(QStringLiteral("notaPanou"), EtichetaMasurata::withLineHeight(*note_, 1.45),
+                        Qt::RichText, [](const TonCarte& ton) {
+                            return QStringLiteral("color: %1; font-size: 15px;").arg(ton.muted().name());
+                        });
+    const qreal dpr = devicePixelRatioF();
+    return iconRow(icon([dpr](const TonCarte& ton) {
+                       return Icon::pixmap(QStringLiteral("info"), ton.blue(), 22, dpr);
+                   }),
+                   note, 10);
 }
 
 QWidget* PanouRaspuns::iconRow(QWidget* icon, QWidget* text, int spacing) {

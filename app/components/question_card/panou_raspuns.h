@@ -4,10 +4,8 @@
 #include "components/question_card/raspuns_aratat.h"
 #include "components/question_card/report_button.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
-#include <vector>
 
 class QLabel;
 class QScrollArea;
@@ -20,7 +18,7 @@ class VideoGrila;
 // reference, video (in tabs when there is also an explanation), the learned note and the page's
 // hint. Under a shown answer it offers to report the question when the page gives a report target.
 // By default it takes its natural height; with a bounded height its content scrolls. A page that
-// moves from question to question refills one panel: its parts are made once and kept.
+// moves from question to question may refill one panel instead of making a new one.
 class PanouRaspuns : public QWidget {
     Q_OBJECT
 
@@ -37,7 +35,7 @@ public:
     void setBoundedHeight(bool bounded);
 
     // The tabs, when the answer shown has them.
-    TaburiRaspuns* taburi() const { return tabsShown_ ? taburi_ : nullptr; }
+    TaburiRaspuns* taburi() const { return taburi_; }
     // The verdict colour, or an invalid colour when no verdict is shown.
     QColor verdictColour() const;
     QScrollArea* scrollArea() const { return scroll_; }
@@ -53,23 +51,15 @@ protected:
 
 private:
     QColor verdictColour(const TonCarte& ton) const;
-    // Empties the column: kept parts are hidden, the last content's own parts deleted.
+    // Deletes the parts of the content shown until now.
     void clear();
     void fill(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTarget report);
-    // Adds a part to the column, shown.
-    void place(QWidget* part, Qt::Alignment alignment = {});
-    // A part of the last content shown in this one too.
-    void keep(QWidget* part);
-    void say(QLabel* label, const QString& words);
-    // Hides the parts of the last content this one left out and empties their words.
-    void finish();
     void addVerdict();
-    void paintVerdict(const TonCarte& ton);
     QWidget* explanationBlock();
     QWidget* divider();
     QLabel* title(const QString& text);
     QWidget* iconRow(QWidget* icon, QWidget* text, int spacing);
-    QLabel* text(const QString& objectName, Qt::TextFormat format,
+    QLabel* text(const QString& objectName, const QString& words, Qt::TextFormat format,
                  std::function<QString(const TonCarte&)> css);
     QLabel* icon(std::function<QPixmap(const TonCarte&)> draw);
     QLabel* legalReference();
@@ -85,32 +75,6 @@ private:
     QScrollArea* scroll_;
     QWidget* content_;
     QVBoxLayout* column_;
-    QPointer<RepereRaspuns> anchors_;
     CardShades nuante_;
-
-    // Parts kept across refills, made when first needed.
-    QWidget* verdictRow_ = nullptr;
-    QLabel* mark_ = nullptr;
-    QLabel* verdict_ = nullptr;
-    QLabel* correct_ = nullptr;
-    QWidget* divider_ = nullptr;
-    QLabel* explanationTitle_ = nullptr;
-    QWidget* explanationBlock_ = nullptr;
-    QVBoxLayout* blockColumn_ = nullptr;
-    QLabel* explanation_ = nullptr;
-    QLabel* reference_ = nullptr; // in the explanation block, or alone without an explanation
-    ReportButton* report_ = nullptr;
-    QWidget* learnedRow_ = nullptr;
-    QWidget* noteRow_ = nullptr;
-    QLabel* noteText_ = nullptr;
-    // The tabs hold the explanation block while they are shown.
     TaburiRaspuns* taburi_ = nullptr;
-    bool tabsShown_ = false;
-    std::optional<QStringList> tabsVideo_; // the list the tabs' own video tile shows
-
-    // Parts of the content shown now only: video tiles outside the tabs.
-    std::vector<QPointer<QWidget>> own_;
-    // While filling: the parts the last content showed and the kept labels not yet given words.
-    std::vector<QWidget*> shownBefore_;
-    std::vector<QLabel*> unsaid_;
 };

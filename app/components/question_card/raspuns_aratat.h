@@ -16,6 +16,10 @@ struct RaspunsAratat {
     bool learned = false;
     std::optional<QStringList> video;
 
+    // The question has a video: a reference that is not blank. The service sends an empty list
+    // for a question without one.
+    bool hasVideo() const;
+
     // The shown answer of a service verdict on the user's answer.
     static RaspunsAratat din(const AnswerResult& answer);
 };

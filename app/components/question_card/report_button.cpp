@@ -34,34 +34,24 @@ ReportButton::ReportButton(ReportTarget target, QWidget* parent)
     connect(this, &QPushButton::clicked, this, [this] { report(); });
 }
 
-void ReportButton::setTarget(ReportTarget target) {
-    if (target.api == target_.api && target.questionId == target_.questionId)
-        return;
-    target_ = target;
-    ++round_;
-    setEnabled(true);
-}
-
 QCoro::Task<> ReportButton::report() {
     QPointer<ReportButton> self(this);
     const ReportTarget target = target_;
-    const int round = round_;
     const std::optional<QString> text = co_await askText(
         this, QStringLiteral("Semnalează o problemă"), QStringLiteral("Ce nu e în regulă?"), promptOptions());
     // A blank text is no report: nothing is sent, as when the dialog is cancelled.
-    if (!self || round_ != round || !text || text->trimmed().isEmpty())
+    if (!self || !text || text->trimmed().isEmpty())
         co_return;
     setEnabled(false);
     try {
         co_await target.api->post(ReportRequests::send(target.questionId), reportBody(text->trimmed()));
     } catch (...) {
-        const bool still = self && round_ == round;
-        if (still)
+        if (self)
             setEnabled(true);
-        showError(still ? this : nullptr, std::current_exception());
+        showError(self.data(), std::current_exception());
         co_return;
     }
-    if (!self || round_ != round)
+    if (!self)
         co_return;
     setEnabled(true);
     showInfo(this, QStringLiteral("Mulțumim! Am primit semnalarea."));

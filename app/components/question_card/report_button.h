@@ -20,13 +20,8 @@ class ReportButton : public QPushButton {
 public:
     explicit ReportButton(ReportTarget target, QWidget* parent = nullptr);
 
-    // Points the button at another question. A report still asked for or being sent about the
-    // last one ends as if its button had gone: the button is free at once and tells nothing.
-    void setTarget(ReportTarget target);
-
 private:
     QCoro::Task<> report();
 
     ReportTarget target_;
-    int round_ = 0; // one more for each target
 };

@@ -38,15 +38,7 @@ TabRaspuns::TabRaspuns(QString icon, const QString& label, bool selected, std::f
     });
 }
 
-void TabRaspuns::setSelected(bool selected, bool animated) {
-    if (!animated) {
-        animation_.stop();
-        animation_.setStartValue(selected ? 1.0 : 0.0);
-        animation_.setEndValue(selected ? 1.0 : 0.0);
-        setChecked(selected);
-        update();
-        return;
-    }
+void TabRaspuns::setSelected(bool selected) {
     if (selected == isChecked())
         return;
     setChecked(selected);

@@ -13,8 +13,8 @@ public:
     TabRaspuns(QString icon, const QString& label, bool selected, std::function<void()> onTap,
                QWidget* parent = nullptr);
 
-    // Animated from the present look, or, when not animated, shown at once as when made.
-    void setSelected(bool selected, bool animated = true);
+    // Animated from the present look.
+    void setSelected(bool selected);
     bool selected() const { return isChecked(); }
 
     QSize sizeHint() const override;

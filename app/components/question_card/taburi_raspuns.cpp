@@ -59,25 +59,6 @@ void TaburiRaspuns::attach() {
     anchors_->setChooser(this, [this](int tab) { select(tab); });
 }
 
-void TaburiRaspuns::refill(QWidget* explanation, QWidget* video, bool startOnVideo) {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    if (column->indexOf(explanation) < 0) {
-        explanation_ = explanation;
-        column->insertWidget(1, explanation_);
-    }
-    if (video != video_) {
-        delete video_;
-        video_ = video;
-        column->addWidget(video_);
-    }
-    selected_ = startOnVideo ? 1 : 0;
-    explanationTab_->setSelected(selected_ == 0, false);
-    videoTab_->setSelected(selected_ == 1, false);
-    explanation_->setVisible(selected_ == 0);
-    video_->setVisible(selected_ == 1);
-    attach();
-}
-
 void TaburiRaspuns::select(int tab) {
     if (tab == selected_)
         return;

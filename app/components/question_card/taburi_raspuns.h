@@ -22,10 +22,6 @@ public:
     void select(int tab);
     // Moves the chooser (and the anchors) to another anchors object.
     void setAnchors(RepereRaspuns* anchors);
-    // Shows the explanation and video of another answer as new tabs would, on the chosen tab at
-    // once; a video replaced is deleted.
-    void refill(QWidget* explanation, QWidget* video, bool startOnVideo);
-    QWidget* video() const { return video_; }
 
 private:
     void attach();

@@ -85,7 +85,7 @@ void ExamScreen::addActions(QBoxLayout* row, bool closed) {
         return;
     const RaspunsAratat shown = *session_.revealed(session_.index());
     row->addWidget(new ButoaneRepere(anchors_, shown.explanation && !shown.explanation->isEmpty(),
-                                     shown.video && !shown.video->isEmpty(), row->parentWidget()));
+                                     shown.hasVideo(), row->parentWidget()));
 }
 
 void ExamScreen::updateActions() {

@@ -300,7 +300,7 @@ void StepPage::updateActions() {
         done_->setText(*doneText());
     anchorButtons_->setVisible(!open);
     if (!open)
-        anchorButtons_->setShown(step.shown->explanation.has_value(), step.shown->video.has_value());
+        anchorButtons_->setShown(step.shown->explanation.has_value(), step.shown->hasVideo());
 }
 
 StareIntrebare StepPage::stateOf(int k) const {

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void verdict_data();
     void verdict();
     void tabsWhenExplanationAndVideo();
+    void videoTabOnlyWithAVideo_data();
+    void videoTabOnlyWithAVideo();
     void legalReferenceAlone();
     void tabsReleaseOnlyTheirOwnChooser();
     void anchorButtonSelectsVideoTabThenScrolls();
@@ -149,6 +151,40 @@ void TestAnswerPanel::tabsWhenExplanationAndVideo() {
     QVERIFY(panel.taburi());
     QCOMPARE(panel.taburi()->selected(), 1);
     QCOMPARE(tile->parentWidget()->parentWidget(), panel.taburi()->parentWidget());
+}
+
+void TestAnswerPanel::videoTabOnlyWithAVideo_data() {
+    QTest::addColumn<std::optional<QStringList>>("video");
+    QTest::addColumn<bool>("tabs");
+    QTest::addColumn<bool>("fallback");
+    QTest::newRow("no list") << std::optional<QStringList>() << false << false;
+    // The service sends an empty list for a question without a video.
+    QTest::newRow("empty list") << std::optional(QStringList()) << false << false;
+    QTest::newRow("blank reference") << std::optional(QStringList{QStringLiteral("  ")}) << false << false;
+    QTest::newRow("a video") << std::optional(QStringList{kVideo}) << true << false;
+    // A reference that cannot be opened now is still a video: its tab says so.
+    QTest::newRow("unplayable reference")
+        << std::optional(QStringList{QStringLiteral("video 12")}) << true << true;
+}
+
+// The "Video" tab, and the words that no video can be loaded, only for a question that has one.
+void TestAnswerPanel::videoTabOnlyWithAVideo() {
+    QFETCH(std::optional<QStringList>, video);
+    QFETCH(bool, tabs);
+    QFETCH(bool, fallback);
+    const RaspunsAratat shown{true, QStringLiteral("A"), QStringLiteral("Pentru că..."), std::nullopt, false,
+                              video};
+    RepereRaspuns anchors;
+    PanouRaspuns panel(shown, false, std::nullopt, nullptr, &anchors);
+    QCOMPARE(panel.taburi() != nullptr, tabs);
+    QCOMPARE(bool(panel.findChild<TabRaspuns*>(QStringLiteral("tabVideo"))), tabs);
+    QCOMPARE(anchors.hasChooser(), tabs);
+    bool fallbackShown = false;
+    for (const QLabel* l : panel.findChildren<QLabel*>())
+        fallbackShown = fallbackShown || l->text().startsWith(QStringLiteral("Video-ul nu se poate"));
+    QCOMPARE(fallbackShown, fallback);
+    // Without tabs the explanation has its own title.
+    QCOMPARE(labelText(&panel, "titluPanou").isEmpty(), tabs);
 }
 
 void TestAnswerPanel::legalReferenceAlone() {
@@ -298,7 +334,7 @@ void TestAnswerPanel::refilledShowsWhatANewPanelShows_data() {
     const RaspunsAratat referenceAlone{false, QStringLiteral("C"), std::nullopt, QStringLiteral("Art. 35"),
                                        false, std::nullopt};
     RaspunsAratat withVideoList = wrong;
-    withVideoList.video = QStringList();
+    withVideoList.video = QStringList{QStringLiteral("video 12")};
     RaspunsAratat withVideo = right;
     withVideo.video = QStringList{kVideo};
     const Content hint{std::nullopt, QStringLiteral("Alege varianta."), 0};
