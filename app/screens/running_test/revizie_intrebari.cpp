@@ -67,11 +67,20 @@ std::optional<QString> RevizieIntrebari::correctAnswers() const {
     return std::nullopt;
 }
 
+std::optional<bool> RevizieIntrebari::verdictOf(int k) const {
+    const ExamQuestion& q = questions_.at(k);
+    if (answered(k))
+        return q.data().value(QLatin1String("correct")).toBool();
+    if (const auto it = results_.constFind(idOf(q)); it != results_.cend())
+        return it->correct;
+    return std::nullopt;
+}
+
 StareIntrebare RevizieIntrebari::stateOf(int k) const {
-    if (!answered(k))
+    const std::optional<bool> verdict = verdictOf(k);
+    if (!verdict)
         return StareIntrebare::neraspunsa;
-    return questions_.at(k).data().value(QLatin1String("correct")).toBool() ? StareIntrebare::corecta
-                                                                            : StareIntrebare::gresita;
+    return *verdict ? StareIntrebare::corecta : StareIntrebare::gresita;
 }
 
 void RevizieIntrebari::render() {
@@ -106,13 +115,12 @@ void RevizieIntrebari::build() {
 
     std::optional<QString> tag;
     std::optional<QColor> tagColour;
-    if (!answered(index_)) {
+    if (const std::optional<bool> verdict = verdictOf(index_); !verdict) {
         tag = QStringLiteral("Fără răspuns");
         tagColour = TonCarte::of(this).muted();
     } else {
-        const bool right = q.data().value(QLatin1String("correct")).toBool();
-        tag = right ? QStringLiteral("Corect") : QStringLiteral("Greșit");
-        tagColour = right ? TonCarte::of(this).green() : TonCarte::of(this).red();
+        tag = *verdict ? QStringLiteral("Corect") : QStringLiteral("Greșit");
+        tagColour = *verdict ? TonCarte::of(this).green() : TonCarte::of(this).red();
     }
     CarteIntrebare* const previousCard = card_;
     QWidget* const previousPanel = panel_;

@@ -44,6 +44,9 @@ private:
     QSet<QString> chosen() const;
     // The right letters once known: the test's own for an answered question, else the result's.
     std::optional<QString> correctAnswers() const;
+    // The verdict on the user's answer to question k: given in the test, or here afterwards; none
+    // while it has no answer.
+    std::optional<bool> verdictOf(int k) const;
     StareIntrebare stateOf(int k) const;
     QCoro::Task<> request(std::function<QCoro::Task<RaspunsAratat>()> action, int questionId);
 

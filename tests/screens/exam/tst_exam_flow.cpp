@@ -130,6 +130,17 @@ private Q_SLOTS:
             QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("raspunsCorect")));
             QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Fără răspuns"));
             QCOMPARE(shownVerdicts(page), verdicts(wrong, guess));
+            // A solution viewed is no answer: the card and the grid still say so.
+            QCOMPARE(reviewMarks(page, wrong), QStringLiteral("Fără răspuns / neraspunsa"));
+            // The next one answered here, wrongly: the card and the grid take the service's verdict.
+            c->click(QStringLiteral("inainte"));
+            const QString late = wrongAnswer(correct.value(ids.at(wrong + 1)));
+            for (QChar letter : late)
+                clickWidget(c->shown<QWidget>(QStringLiteral("varianta") + letter));
+            clickWords(page, QStringLiteral("Răspunde"));
+            QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("verdict")));
+            QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Greșit"));
+            QCOMPARE(reviewMarks(page, wrong + 1), QStringLiteral("Greșit / gresita"));
         }
         c->click(QStringLiteral("back"));
         c->click(QStringLiteral("back"));

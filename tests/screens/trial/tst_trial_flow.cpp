@@ -119,6 +119,8 @@ private Q_SLOTS:
         QCOMPARE(c->shown<QLabel>(QStringLiteral("verdict"))->text(), QStringLiteral("Corect!"));
         QVERIFY(!c->shown<QPushButton>(QStringLiteral("reply")));
         QCOMPARE(shownVerdicts(review), expectedVerdicts(lettersOf(5), right, right));
+        // The card and the grid take the verdict of the answer given now.
+        QCOMPARE(reviewMarks(review, 5), QStringLiteral("Corect / corecta"));
         c->click(QStringLiteral("back"));
         QTRY_VERIFY(c->top<TrialResultScreen>());
 
