@@ -73,8 +73,10 @@ void RunningTestScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 QCoro::Task<bool> RunningTestScreen::confirmLeave() {
+    // The result counts the unanswered questions apart, neither right nor wrong: say that here.
     return confirm(this, QStringLiteral("Ieși din test?"),
-                   QStringLiteral("Testul se încheie; întrebările fără răspuns contează ca greșite."),
+                   QStringLiteral("Testul se încheie; întrebările fără răspuns nu se numără la corecte și "
+                                  "apar la rezultat ca fără răspuns."),
                    QStringLiteral("Ieși"));
 }
 

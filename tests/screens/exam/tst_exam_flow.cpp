@@ -1,6 +1,7 @@
 #include "answer_key.h"
 #include "api/await_task.h"
 #include "api/exam_view.h"
+#include "api/formatters.h"
 #include "card_verdicts.h"
 #include "client_test_main.h"
 #include "client_window.h"
@@ -36,6 +37,9 @@ ExamView createExam(AppState& state, const QString& mode) {
                                                QJsonObject{{"category", "B"}, {"mode", mode}}))
                         .toObject());
 }
+
+const QString kLeaveWarning = QStringLiteral("Testul se încheie; întrebările fără răspuns nu se numără la "
+                                             "corecte și apar la rezultat ca fără răspuns.");
 
 // The letters of a question's variants, in the card's order.
 QString optionLetters(const QuestionView& question) {
@@ -217,6 +221,37 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = c->window->findChild<ConfirmDialog*>()) && dialog->isVisible());
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("confirm")), Qt::LeftButton);
         QTRY_VERIFY(c->top<ResultScreen>());
+    }
+
+    // Leaving a test with nothing answered: the warning says what the result then shows, the
+    // unanswered questions counted apart, in a mode with a pass rule and in one without.
+    void leavingEarlyWarnsAsTheResultCounts_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("simulation") << "simulare"
+                                    << "RESPINS";
+        QTest::newRow("daily test") << "zilnic"
+                                    << "Rezultat";
+    }
+    void leavingEarlyWarnsAsTheResultCounts() {
+        QFETCH(QString, mode);
+        auto c = signedInClient(velmora->baseUrl());
+        startTest(c->navigator()->top(), mode);
+        QTRY_VERIFY(c->top<ExamScreen>());
+        const int n = c->top<ExamScreen>()->session().count();
+        c->click(QStringLiteral("exitTest"));
+        ConfirmDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = c->dialog<ConfirmDialog>()));
+        QVERIFY(!wordsPosition(dialog, QStringLiteral("Ieși din test?")).isNull());
+        QVERIFY(!wordsPosition(dialog, kLeaveWarning).isNull());
+        clickWords(dialog, QStringLiteral("Ieși"));
+        QTRY_VERIFY(c->shown<QLabel>(QStringLiteral("antetSubtitle")));
+        QTEST(c->shown<QLabel>(QStringLiteral("antetTitle"))->text(), "title");
+        QVERIFY(c->shown<QLabel>(QStringLiteral("antetSubtitle"))
+                    ->text()
+                    .endsWith(QStringLiteral("0 corecte, 0 greșite din %1 (%2 fără răspuns)")
+                                  .arg(n)
+                                  .arg(nr(n, QStringLiteral("întrebare"), QStringLiteral("întrebări")))));
     }
 
     // The service refuses a chapter test without a chapter: the error shows, nothing opens and the

@@ -1,8 +1,10 @@
 #include "answer_key.h"
 #include "api/await_task.h"
+#include "api/formatters.h"
 #include "card_verdicts.h"
 #include "client_test_main.h"
 #include "client_window.h"
+#include "components/common/confirm_dialog.h"
 #include "components/question_card/litere.h"
 #include "components/test_layout/tablou_test.h"
 #include "demo_service.h"
@@ -128,6 +130,34 @@ private Q_SLOTS:
         c->click(QStringLiteral("createAccount"));
         QTRY_COMPARE(c->navigator()->depth(), 1);
         QVERIFY(c->state->wantsRegister());
+    }
+
+    // A guest leaving before answering: the warning says what the result then shows, the
+    // unanswered questions counted apart.
+    void leavingEarlyWarnsAsTheResultCounts() {
+        auto c = openClient(velmora->baseUrl());
+        awaitTask(c->state->start());
+        const QJsonValue trial = awaitTask(
+            c->state->api().post(QStringLiteral("/api/trial/exams"), QJsonObject{{"category", "B"}}));
+        auto* page = new TrialExamScreen(trial.toObject(), c->navigator());
+        c->navigator()->push(page);
+        const int n = page->session().count();
+        c->click(QStringLiteral("exitTest"));
+        ConfirmDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = c->dialog<ConfirmDialog>()));
+        QVERIFY(
+            !wordsPosition(
+                 dialog, QStringLiteral("Testul se încheie; întrebările fără răspuns nu se numără la corecte "
+                                        "și apar la rezultat ca fără răspuns."))
+                 .isNull());
+        clickWords(dialog, QStringLiteral("Ieși"));
+        QTRY_VERIFY(c->top<TrialResultScreen>());
+        QCOMPARE(c->shown<QLabel>(QStringLiteral("antetTitle"))->text(), QStringLiteral("RESPINS"));
+        QVERIFY(c->shown<QLabel>(QStringLiteral("antetSubtitle"))
+                    ->text()
+                    .endsWith(QStringLiteral("0 corecte, 0 greșite din %1 (%2 fără răspuns)")
+                                  .arg(n)
+                                  .arg(nr(n, QStringLiteral("întrebare"), QStringLiteral("întrebări")))));
     }
 
     // Category TR has no pass rule, so its guest test is a short one: "Vezi răspunsul" closes an
