@@ -411,6 +411,27 @@ TEST_F(ExamTest, ResultsListMistakesByChapterAndRecommendations) {
         EXPECT_TRUE(r["mode"].is_string() && r["message"].is_string());
 }
 
+// The daily test is offered after a test until one is done: from then on that day's results point
+// elsewhere, its own result too; the next day it is offered again.
+TEST_F(ExamTest, TheDailyTestIsRecommendedUntilItIsDoneThatDay) {
+    const auto finished = [&](const std::string& mode) {
+        const auto exam = startOk(mode);
+        EXPECT_EQ(finish(exam).status, 200);
+        return get(exam).body;
+    };
+    const auto offers = [](const json& exam, const std::string& mode) {
+        const auto& list = exam["recommendations"];
+        return std::any_of(list.begin(), list.end(), [&](const json& r) { return r["mode"] == mode; });
+    };
+    EXPECT_TRUE(offers(finished("exercitiu"), "zilnic"));
+    const auto daily = finished("zilnic");
+    EXPECT_FALSE(offers(daily, "zilnic"));
+    EXPECT_TRUE(offers(daily, "simulare"));
+    EXPECT_FALSE(offers(finished("exercitiu"), "zilnic"));
+    later(day);
+    EXPECT_TRUE(offers(finished("exercitiu"), "zilnic"));
+}
+
 TEST_F(ExamTest, LateAnswersCountForProgressButNotForTheExam) {
     const auto exam = startOk("simulare");
     answer(exam, 101, "A");

@@ -20,6 +20,8 @@ using nlohmann::json;
 
 namespace {
 
+constexpr std::int64_t day = 24 * 3600;
+
 struct ModeRules {
     bool timed;      // the category's time limit applies
     bool passRule;   // judged against the category's limit of mistakes
@@ -144,7 +146,8 @@ json concludeAnswer(Connection& c, std::int64_t userId, JudgedAnswer& a, const E
     return result;
 }
 
-json recommendationsFor(const ExamRecord& e, const ExamCounts& n, const json& mistakes) {
+// `dailyDone`: the user finished a daily test on the day this exam ended, so it is not offered again.
+json recommendationsFor(const ExamRecord& e, const ExamCounts& n, const json& mistakes, bool dailyDone) {
     auto list = json::array();
     for (std::size_t i = 0; i < std::min<std::size_t>(2, mistakes.size()); ++i) {
         const auto& m = mistakes[i];
@@ -159,9 +162,15 @@ json recommendationsFor(const ExamRecord& e, const ExamCounts& n, const json& mi
         list.push_back({{"mode", "greseli"}, {"message", "Reia întrebările greșite până le știi."}});
     if (e.mode == "simulare" && e.passed == 1)
         list.push_back({{"mode", "simulare"}, {"message", "Ai trecut. Mai fă o simulare, ca să confirmi."}});
-    else
+    else if (!dailyDone)
         list.push_back(
             {{"mode", "zilnic"}, {"message", "Fă testul zilei: întrebări amestecate, compuse pentru tine."}});
+    else if (e.mode == "simulare")
+        list.push_back(
+            {{"mode", "simulare"}, {"message", "Mai fă o simulare, ca să vezi cât ai progresat."}});
+    else
+        list.push_back(
+            {{"mode", "simulare"}, {"message", "Fă o simulare, ca la examen, ca să vezi unde ești."}});
     return list;
 }
 
@@ -198,7 +207,10 @@ json examJson(Connection& c, const ExamRecord& e) {
     exam["questions"] = std::move(questions);
     const auto mistakes =
         e.finishedAt ? QuestionJson::mistakesByChapter(c, ExamStore::wrongQuestions(c, e.id)) : json::array();
-    exam["recommendations"] = e.finishedAt ? recommendationsFor(e, n, mistakes) : json::array();
+    exam["recommendations"] =
+        e.finishedAt ? recommendationsFor(e, n, mistakes,
+                                          ExamStore::finishedOnDay(c, e.id, "zilnic", *e.finishedAt / day))
+                     : json::array();
     exam["mistakesByChapter"] = mistakes;
     return exam;
 }

@@ -50,6 +50,16 @@ void ExamStore::close(Connection& c, std::int64_t examId, std::int64_t at, const
         .run();
 }
 
+bool ExamStore::finishedOnDay(Connection& c, std::int64_t examId, const std::string& mode, std::int64_t day) {
+    auto& s = c.prepare("SELECT 1 FROM exams e JOIN exams other ON other.user_id = e.user_id "
+                        "AND other.category_code = e.category_code AND other.mode = ?2 "
+                        "AND other.finished_at / 86400 = ?3 WHERE e.id = ?1 LIMIT 1");
+    s.with(examId, mode, day);
+    const bool found = s.step();
+    s.reset();
+    return found;
+}
+
 bool ExamStore::contains(Connection& c, std::int64_t examId, std::int64_t questionId) {
     auto& s = c.prepare("SELECT 1 FROM exam_questions WHERE exam_id = ? AND question_id = ?");
     s.with(examId, questionId);

@@ -70,6 +70,9 @@ public:
     static ExamCounts counts(Connection& c, std::int64_t examId);
     static void close(Connection& c, std::int64_t examId, std::int64_t at, const char* reason,
                       std::optional<std::int64_t> passed);
+    // Whether the exam's user finished a test of `mode` in the exam's category on `day` (days since
+    // the epoch, UTC).
+    static bool finishedOnDay(Connection& c, std::int64_t examId, const std::string& mode, std::int64_t day);
     static bool contains(Connection& c, std::int64_t examId, std::int64_t questionId);
     // In the order they are asked.
     static std::vector<ExamAnswer> answers(Connection& c, std::int64_t examId);
