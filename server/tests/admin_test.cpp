@@ -49,7 +49,7 @@ const Route adminRoutes[] = {
     {"POST", "/api/admin/chapters", R"({"code": "noua", "name": "Nou"})"},
     {"PUT", "/api/admin/chapters/1", R"({"code": "indicatoare", "name": "Indicatoare"})"},
     {"DELETE", "/api/admin/chapters/1", ""},
-    {"POST", "/api/admin/chapters/reorder", "[2, 1, 9]"},
+    {"POST", "/api/admin/chapters/reorder", "[2, 1, 9, 10]"},
     {"GET", "/api/admin/tags", ""},
     {"POST", "/api/admin/tags", R"({"code": "nou", "name": "Nou"})"},
     {"PUT", "/api/admin/tags/1", R"({"code": "capcana", "name": "Capcană"})"},
@@ -211,16 +211,74 @@ TEST_F(AdminTest, BulkChangesAreAllOrNothing) {
         EXPECT_EQ(snapshot(), before) << r;
     }
 
-    EXPECT_EQ(ok("POST", "/api/admin/questions/move", {{"questionIds", {101, 102}}, {"chapterId", 9}}),
+    EXPECT_EQ(ok("POST", "/api/admin/questions/move", {{"questionIds", {101, 102}}, {"chapterId", 10}}),
               json({{"moved", 2}}));
-    EXPECT_EQ(question(101)["question"]["chapterId"], 9);
-    EXPECT_EQ(question(102)["question"]["chapterId"], 9);
-    // "De clasificat" stays last whatever place it is given.
-    ok("POST", "/api/admin/chapters/reorder", json::array({9, 2, 1}));
-    std::vector<std::int64_t> order;
-    for (const auto& ch : ok("GET", "/api/admin/chapters"))
-        order.push_back(ch["id"]);
-    EXPECT_EQ(order, (std::vector<std::int64_t>{2, 1, 9}));
+    EXPECT_EQ(question(101)["question"]["chapterId"], 10);
+    EXPECT_EQ(question(102)["question"]["chapterId"], 10);
+}
+
+// "De clasificat" (10) collects the questions saved without a chapter, whatever the administrators do.
+TEST_F(AdminTest, TheUnsortedChapterStaysNamedKeptAndLast) {
+    const auto order = [&] {
+        std::vector<std::int64_t> ids;
+        for (const auto& ch : ok("GET", "/api/admin/chapters"))
+            ids.push_back(ch["id"]);
+        return ids;
+    };
+    const auto kept = [&](const std::string& method, const json& body, const std::string& words) {
+        const auto reply = send(method, "/api/admin/chapters/10", body);
+        EXPECT_EQ(reply.status, 409) << method << " " << reply.raw;
+        EXPECT_EQ(reply.body.value("error", ""), "chapter_kept") << method;
+        EXPECT_NE(reply.body.value("message", "").find(words), std::string::npos) << reply.raw;
+    };
+    kept("PUT", {{"code", "de-clasificat"}, {"name", "Altele"}}, "nu se poate redenumi");
+    kept("DELETE", nullptr, "nu se poate șterge");
+    ok("PUT", "/api/admin/chapters/10",
+       {{"code", "de-clasificat"}, {"name", "De clasificat"}, {"description", "Întrebări de așezat"}});
+    // Another chapter named like it is an ordinary chapter.
+    ok("PUT", "/api/admin/chapters/9", {{"code", "diverse"}, {"name", "De clasificat"}});
+    const auto added = ok("POST", "/api/admin/chapters", {{"code", "noua"}, {"name", "Nou"}})["id"];
+    EXPECT_EQ(order(), (std::vector<std::int64_t>{1, 2, 9, added, 10}));
+    ok("POST", "/api/admin/chapters/reorder", json::array({10, added, 9, 2, 1}));
+    EXPECT_EQ(order(), (std::vector<std::int64_t>{added, 9, 2, 1, 10}));
+    ok("DELETE", "/api/admin/chapters/" + std::to_string(added.get<int>()));
+
+    const auto created = ok("POST", "/api/admin/questions",
+                            {{"text", "Fără capitol"},
+                             {"optionA", "a"},
+                             {"optionB", "b"},
+                             {"optionC", "c"},
+                             {"correctAnswers", "A"},
+                             {"categories", {"B"}}});
+    EXPECT_EQ(question(created["id"])["question"]["chapterId"], 10);
+}
+
+// A database written before the chapter had its flag gets it: by its name, or anew when it was renamed.
+TEST_F(AdminTest, AnOlderDatabaseFindsItsUnsortedChapter) {
+    const auto migrateWithChapter10Named = [&](const std::string& name) {
+        t.server().context().db.write([&](Connection& c) {
+            c.exec("DROP INDEX chapters_unsorted; ALTER TABLE chapters DROP COLUMN unsorted; "
+                   "PRAGMA user_version = 11");
+            c.prepare("UPDATE chapters SET name = ? WHERE id = 10").with(name).run();
+        });
+        t.restart();
+        const auto unsorted = ok("GET", "/api/admin/chapters").back();
+        EXPECT_EQ(unsorted["name"], "De clasificat");
+        const auto path = "/api/admin/chapters/" + std::to_string(unsorted["id"].get<int>());
+        EXPECT_EQ(send("DELETE", path).status, 409);
+        EXPECT_EQ(send("PUT", path, {{"code", "x"}, {"name", "Altele"}}).status, 409);
+        const auto created = ok("POST", "/api/admin/questions",
+                                {{"text", "Fără capitol"},
+                                 {"optionA", "a"},
+                                 {"optionB", "b"},
+                                 {"optionC", "c"},
+                                 {"correctAnswers", "A"},
+                                 {"categories", {"B"}}});
+        EXPECT_EQ(question(created["id"])["question"]["chapterId"], unsorted["id"]);
+        return unsorted["id"].get<std::int64_t>();
+    };
+    EXPECT_EQ(migrateWithChapter10Named("De clasificat"), 10);
+    EXPECT_NE(migrateWithChapter10Named("Redenumit"), 10);
 }
 
 TEST_F(AdminTest, TheChapterOrderIsReadLikeEveryOtherBody) {
@@ -382,7 +440,7 @@ TEST_F(AdminTest, QuestionsAreCreatedSearchedAndFiltered) {
                              {"active", false}});
     const auto doc = question(created["id"]);
     EXPECT_EQ(doc["question"]["correctAnswers"], "AC");
-    EXPECT_EQ(doc["question"]["chapterId"], 9); // unsorted until an administrator places it
+    EXPECT_EQ(doc["question"]["chapterId"], 10); // unsorted until an administrator places it
     EXPECT_EQ(doc["question"]["version"], 1);
     EXPECT_EQ(doc["categories"], json({"B", "TR"}));
 
@@ -391,7 +449,7 @@ TEST_F(AdminTest, QuestionsAreCreatedSearchedAndFiltered) {
         std::int64_t total;
     };
     for (const auto& c : {Case{"search=100%25_", 1}, Case{"search=100%25x", 0}, Case{"active=false", 1},
-                          Case{"category=TR&active=false", 1}, Case{"chapterId=9", 2},
+                          Case{"category=TR&active=false", 1}, Case{"chapterId=10", 1},
                           Case{"search=" + std::to_string(created["id"].get<int>()), 1}, Case{"", 4}})
         EXPECT_EQ(ok("GET", "/api/admin/questions?size=50&" + c.query)["total"], c.total) << c.query;
     const auto page = ok("GET", "/api/admin/questions?page=1&size=3");

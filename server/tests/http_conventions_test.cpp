@@ -80,7 +80,7 @@ TEST(HttpConventions, CategoriesAndChaptersComeInTheBanksOrder) {
     ASSERT_EQ(chapters.size(), 3u);
     EXPECT_EQ(chapters[0]["name"], "Indicatoare");
     EXPECT_EQ(chapters[1]["questionCount"], 1);
-    EXPECT_EQ(chapters[2]["name"], "De clasificat"); // listed first in the file, always last
+    EXPECT_EQ(chapters[2]["name"], "Diverse"); // "De clasificat", first in the file, is no learner's chapter
     EXPECT_EQ(t.get("/api/categories/A/chapters").body.size(), 2u);
     EXPECT_EQ(t.get("/api/categories/Z/chapters").status, 404);
 }

@@ -152,7 +152,7 @@ TEST_F(LearningTest, TrainingOverviewSummarisesTheThreeSteps) {
     EXPECT_EQ(fresh["domains"], json::parse(R"([
         {"id": 1, "name": "Reguli de circulație", "questionCount": 2,
          "chapters": [{"name": "Indicatoare"}, {"name": "Prioritate"}], "stat": null},
-        {"id": 2, "name": "Diverse", "questionCount": 1, "chapters": [{"name": "De clasificat"}], "stat": null}])"));
+        {"id": 2, "name": "Diverse", "questionCount": 1, "chapters": [{"name": "Diverse"}], "stat": null}])"));
 
     for (int i = 0; i < 10; ++i)
         train(1, true);

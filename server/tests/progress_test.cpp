@@ -149,7 +149,7 @@ TEST_F(ProgressTest, FiguresFollowAnswersChaptersAndWeights) {
     EXPECT_EQ(p["state"]["missing"][1], "Mai ai 2 capitole sub 70% învățat.");
     // Weakest first: nothing learned and nothing seen, nothing learned, all learned.
     EXPECT_EQ(p["chapters"], json::parse(R"([
-        {"chapterId": 9, "name": "De clasificat", "totalQuestions": 1, "seen": 0, "learned": 0, "wrong": 0,
+        {"chapterId": 9, "name": "Diverse", "totalQuestions": 1, "seen": 0, "learned": 0, "wrong": 0,
          "learnedPct": 0, "seenPct": 0},
         {"chapterId": 2, "name": "Prioritate", "totalQuestions": 1, "seen": 1, "learned": 0, "wrong": 1,
          "learnedPct": 0, "seenPct": 100, "correctnessPct": 0},
@@ -177,6 +177,33 @@ TEST_F(ProgressTest, FiguresFollowAnswersChaptersAndWeights) {
     EXPECT_EQ(p["learned"], 1);
     nextDays(23); // the last correct answer is now more than 30 days old
     EXPECT_EQ(progress()["learned"], 0);
+}
+
+// "De clasificat" (10) is where editors put questions they have not placed yet: no learner is offered
+// it, nor its questions, unless the learner names the chapter, and it stands in no one's readiness.
+TEST_F(ProgressTest, TheUnsortedChapterIsNoChapterToLearn) {
+    t.server().context().db.write(
+        [](Connection& c) { c.exec("UPDATE questions SET chapter_id = 10 WHERE id IN (101, 103)"); });
+    learn(102, "BC");
+    learn(102, "BC");
+    for (int i = 0; i < 4; ++i)
+        train();
+    const auto p = progress();
+    EXPECT_EQ(p["readinessPct"], 100);
+    EXPECT_EQ(p["totalQuestions"], 1);
+    EXPECT_EQ(p["state"]["missing"].size(), 1u) << p["state"]; // only the simulations are missing
+    const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "exercitiu"}}, token).body;
+    ASSERT_EQ(exam["questions"].size(), 1u) << exam;
+    EXPECT_EQ(exam["questions"][0]["question"]["id"], 102);
+
+    for (const char* path : {"/api/categories/B/chapters", "/api/me/training/B", "/api/me/progress/B",
+                             "/api/video/B/chapters", "/api/training/B/next", "/api/learning/B/next"}) {
+        const auto reply = t.get(path, token);
+        EXPECT_EQ(reply.status, 200) << path;
+        EXPECT_EQ(reply.raw.find("De clasificat"), std::string::npos) << path << ": " << reply.raw;
+    }
+    EXPECT_EQ(t.get("/api/video/B/chapters", token).body, json::array());
+    EXPECT_EQ(t.get("/api/learning/B/next?chapterId=10", token).body["totalQuestions"], 2);
 }
 
 TEST_F(ProgressTest, ReadyForTheExamAfterTenCleanSimulationsInARow) {

@@ -94,6 +94,10 @@ void ContentAdminService::updateChapter(std::int64_t adminId, std::int64_t id, c
     const auto fields = chapterFields(body);
     db_.write([&](Connection& c) {
         const auto before = existingChapter(c, id);
+        if (before.unsorted && fields.name != before.name)
+            throw ApiError(409, "chapter_kept",
+                           "Capitolul „" + before.name +
+                               "” nu se poate redenumi: în el ajung întrebările salvate fără capitol.");
         checkChapterCode(c, fields, id);
         ContentAdminStore::updateChapter(c, id, fields);
         AuditLog::record(c, adminId, "admin_chapter_update", std::to_string(id),
@@ -105,8 +109,10 @@ void ContentAdminService::updateChapter(std::int64_t adminId, std::int64_t id, c
 void ContentAdminService::removeChapter(std::int64_t adminId, std::int64_t id) {
     db_.write([&](Connection& c) {
         const auto chapter = existingChapter(c, id);
-        if (chapter.name == ContentAdminStore::unsortedChapter)
-            throw ApiError(409, "chapter_kept", "Capitolul „De clasificat” nu se poate șterge.");
+        if (chapter.unsorted)
+            throw ApiError(409, "chapter_kept",
+                           "Capitolul „" + chapter.name +
+                               "” nu se poate șterge: în el ajung întrebările salvate fără capitol.");
         if (chapter.questionCount > 0)
             throw ApiError(409, "chapter_not_empty",
                            "Capitolul are întrebări; mută-le întâi în alt capitol, apoi șterge-l.");

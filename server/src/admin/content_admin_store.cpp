@@ -5,10 +5,11 @@ namespace velmora {
 namespace {
 constexpr const char* chapterColumns =
     "SELECT ch.id, ch.code, ch.name, ch.description, ch.legal_reference, "
-    "(SELECT COUNT(*) FROM questions q WHERE q.chapter_id = ch.id) FROM chapters ch ";
+    "(SELECT COUNT(*) FROM questions q WHERE q.chapter_id = ch.id), ch.unsorted FROM chapters ch ";
 
 AdminChapter chapterOf(const Statement& s) {
-    return {s.integer(0), s.optText(1), s.text(2), s.optText(3), s.optText(4), s.integer(5)};
+    return {s.integer(0), s.optText(1), s.text(2),        s.optText(3),
+            s.optText(4), s.integer(5), s.integer(6) != 0};
 }
 
 constexpr const char* tagColumns =
@@ -21,7 +22,7 @@ AdminTag tagOf(const Statement& s) {
 } // namespace
 
 std::vector<AdminChapter> ContentAdminStore::chapters(Connection& c) {
-    auto& s = c.prepare(std::string(chapterColumns) + "ORDER BY ch.position, ch.id");
+    auto& s = c.prepare(std::string(chapterColumns) + "ORDER BY ch.unsorted, ch.position, ch.id");
     std::vector<AdminChapter> list;
     while (s.step())
         list.push_back(chapterOf(s));
@@ -38,6 +39,14 @@ std::optional<AdminChapter> ContentAdminStore::chapter(Connection& c, std::int64
     return found;
 }
 
+std::int64_t ContentAdminStore::unsortedChapter(Connection& c) {
+    auto& s = c.prepare("SELECT id FROM chapters WHERE unsorted = 1");
+    s.step();
+    const auto id = s.integer(0);
+    s.reset();
+    return id;
+}
+
 bool ContentAdminStore::chapterCodeTaken(Connection& c, const std::string& code, std::int64_t exceptId) {
     auto& s = c.prepare("SELECT 1 FROM chapters WHERE code = ? AND id <> ?");
     s.with(code, exceptId);
@@ -47,11 +56,9 @@ bool ContentAdminStore::chapterCodeTaken(Connection& c, const std::string& code,
 }
 
 std::int64_t ContentAdminStore::addChapter(Connection& c, const ChapterFields& f) {
-    c.prepare("UPDATE chapters SET position = position + 1 WHERE name = ?").with(unsortedChapter).run();
     c.prepare("INSERT INTO chapters (code, name, slug, description, legal_reference, position) "
-              "VALUES (?1, ?2, ?1, ?3, ?4, (SELECT COALESCE(MAX(position), 0) + 1 FROM chapters WHERE name "
-              "<> ?5))")
-        .with(f.code, f.name, f.description, f.legalReference, unsortedChapter)
+              "VALUES (?1, ?2, ?1, ?3, ?4, (SELECT COALESCE(MAX(position), 0) + 1 FROM chapters))")
+        .with(f.code, f.name, f.description, f.legalReference)
         .run();
     const auto id = c.lastInsertId();
     c.prepare("INSERT INTO chapter_categories (chapter_id, category_code) SELECT ?, code FROM categories")
@@ -72,11 +79,10 @@ void ContentAdminStore::removeChapter(Connection& c, std::int64_t id) {
 }
 
 void ContentAdminStore::reorderChapters(Connection& c, const std::vector<std::int64_t>& ids) {
-    auto& s =
-        c.prepare("UPDATE chapters SET position = CASE WHEN name = ? THEN 1000000 ELSE ? END WHERE id = ?");
+    auto& s = c.prepare("UPDATE chapters SET position = ? WHERE id = ?");
     std::int64_t position = 0;
     for (const auto id : ids) {
-        s.with(unsortedChapter, ++position, id).run();
+        s.with(++position, id).run();
         s.reset();
     }
 }

@@ -18,6 +18,8 @@ struct AdminChapter {
     std::optional<std::string> description;
     std::optional<std::string> legalReference;
     std::int64_t questionCount = 0;
+    // The chapter that collects unsorted questions ("De clasificat"): kept, named as it is, and last.
+    bool unsorted = false;
 };
 
 struct ChapterFields {
@@ -46,18 +48,16 @@ struct CategoryFields {
 // The content structure as the administration edits it: chapters, tags, categories and chapter weights.
 class ContentAdminStore {
 public:
-    // The chapter that collects unsorted questions; it stays last.
-    static constexpr const char* unsortedChapter = "De clasificat";
-
-    // In learning order.
+    // In learning order, the unsorted chapter last.
     static std::vector<AdminChapter> chapters(Connection& c);
     static std::optional<AdminChapter> chapter(Connection& c, std::int64_t id);
+    static std::int64_t unsortedChapter(Connection& c);
     static bool chapterCodeTaken(Connection& c, const std::string& code, std::int64_t exceptId);
-    // Places the new chapter before the unsorted one and offers it in every category.
+    // Places the new chapter last among the sorted ones and offers it in every category.
     static std::int64_t addChapter(Connection& c, const ChapterFields& fields);
     static void updateChapter(Connection& c, std::int64_t id, const ChapterFields& fields);
     static void removeChapter(Connection& c, std::int64_t id);
-    // Positions follow the order given; the unsorted chapter goes last whatever its place.
+    // Positions follow the order given; the unsorted chapter stays last whatever its place.
     static void reorderChapters(Connection& c, const std::vector<std::int64_t>& ids);
     // Offers the chapter in the category, for questions of that category moved into it.
     static void offerChapter(Connection& c, std::int64_t chapterId, const std::string& category);

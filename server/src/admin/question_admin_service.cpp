@@ -84,11 +84,8 @@ QuestionBody questionBody(const json& body) {
 
 // Checks the chapter, categories and tags the body names; answers the tags' ids.
 std::vector<std::int64_t> checkReferences(Connection& c, QuestionBody& q) {
-    if (!q.hasChapter) {
-        for (const auto& ch : ContentAdminStore::chapters(c))
-            if (ch.name == ContentAdminStore::unsortedChapter)
-                q.content.chapterId = ch.id;
-    }
+    if (!q.hasChapter)
+        q.content.chapterId = ContentAdminStore::unsortedChapter(c);
     if (!ContentAdminStore::chapter(c, q.content.chapterId))
         throw ApiError(400, "unknown_chapter", "Capitolul ales nu există.");
     for (const auto& code : q.categories)

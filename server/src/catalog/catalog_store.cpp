@@ -38,7 +38,7 @@ std::vector<CategoryChapter> CatalogStore::chapters(Connection& c, const std::st
         "(SELECT COUNT(*) FROM questions q JOIN question_categories qc ON qc.question_id = q.id "
         " WHERE q.chapter_id = ch.id AND qc.category_code = ?1 AND q.active = 1) "
         "FROM chapters ch JOIN chapter_categories cc ON cc.chapter_id = ch.id AND cc.category_code = ?1 "
-        "ORDER BY ch.position, ch.id");
+        "WHERE ch.unsorted = 0 ORDER BY ch.position, ch.id");
     s.bind(1, category);
     std::vector<CategoryChapter> list;
     while (s.step())
@@ -63,7 +63,8 @@ bool CatalogStore::domainExists(Connection& c, std::int64_t domainId) {
 }
 
 std::vector<Domain> CatalogStore::domains(Connection& c, const std::string& category) {
-    auto& s = c.prepare("SELECT DISTINCT d.id, d.name FROM domains d JOIN chapters ch ON ch.domain_id = d.id "
+    auto& s = c.prepare("SELECT DISTINCT d.id, d.name FROM domains d "
+                        "JOIN chapters ch ON ch.domain_id = d.id AND ch.unsorted = 0 "
                         "JOIN chapter_categories cc ON cc.chapter_id = ch.id AND cc.category_code = ? "
                         "ORDER BY d.position, d.id");
     s.with(category);
@@ -76,7 +77,8 @@ std::vector<Domain> CatalogStore::domains(Connection& c, const std::string& cate
 std::vector<std::string> CatalogStore::chapterNames(Connection& c, const std::string& category,
                                                     std::int64_t domainId) {
     auto& s = c.prepare("SELECT ch.name FROM chapters ch JOIN chapter_categories cc ON cc.chapter_id = ch.id "
-                        "AND cc.category_code = ? WHERE ch.domain_id = ? ORDER BY ch.position, ch.id");
+                        "AND cc.category_code = ? WHERE ch.domain_id = ? AND ch.unsorted = 0 "
+                        "ORDER BY ch.position, ch.id");
     s.with(category, domainId);
     std::vector<std::string> names;
     while (s.step())

@@ -35,7 +35,8 @@ struct Domain {
     std::string name;
 };
 
-// The content bank's categories, domains, chapters and chapter weights.
+// The content bank's categories, domains, chapters and chapter weights. The chapter that collects unsorted
+// questions is an editors' bin: no list of chapters or domains offered to learners holds it.
 class CatalogStore {
 public:
     // The offered categories, in catalogue order.

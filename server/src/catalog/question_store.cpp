@@ -49,7 +49,7 @@ std::vector<std::int64_t> QuestionStore::ofDomain(Connection& c, const std::stri
                                                   std::optional<std::int64_t> domainId) {
     auto& s = c.prepare("SELECT q.id FROM questions q "
                         "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                        "JOIN chapters ch ON ch.id = q.chapter_id "
+                        "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
                         "WHERE q.active = 1 AND (?2 IS NULL OR ch.domain_id = ?2) ORDER BY q.id");
     s.with(category, domainId);
     std::vector<std::int64_t> ids;
@@ -77,7 +77,7 @@ std::vector<std::int64_t> QuestionStore::withVideo(Connection& c, const std::str
 std::vector<VideoChapter> QuestionStore::videoChapters(Connection& c, const std::string& category) {
     auto& s = c.prepare("SELECT ch.id, ch.name, COUNT(*) FROM questions q "
                         "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
-                        "JOIN chapters ch ON ch.id = q.chapter_id "
+                        "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
                         "WHERE q.active = 1 AND EXISTS (SELECT 1 FROM question_videos v "
                         " WHERE v.question_id = q.id AND trim(v.video) <> '') "
                         "GROUP BY ch.id ORDER BY ch.position, ch.id");
@@ -93,6 +93,7 @@ std::vector<std::int64_t> QuestionStore::taggedTraps(Connection& c, const std::s
         c.prepare("SELECT qt.question_id FROM question_tags qt JOIN tags t ON t.id = qt.tag_id "
                   "JOIN question_categories qc ON qc.question_id = qt.question_id AND qc.category_code = ? "
                   "JOIN questions q ON q.id = qt.question_id AND q.active = 1 "
+                  "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
                   "WHERE t.code = 'capcana' ORDER BY qt.question_id");
     s.with(category);
     std::vector<std::int64_t> ids;

@@ -149,6 +149,7 @@ std::vector<std::int64_t> ExamStore::mostMissed(Connection& c, const std::string
         c.prepare("SELECT st.question_id FROM question_stats st "
                   "JOIN question_categories qc ON qc.question_id = st.question_id AND qc.category_code = ? "
                   "JOIN questions q ON q.id = st.question_id AND q.active = 1 "
+                  "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
                   "WHERE st.wrong > 0 ORDER BY CAST(st.wrong AS REAL) / st.answered DESC, st.answered DESC, "
                   "st.question_id "
                   "LIMIT ?");

@@ -91,7 +91,8 @@ public:
     static void keepLateReply(Connection& c, std::int64_t examId, std::int64_t questionId,
                               const std::string& selected, const std::string& reply);
 
-    // Active questions of the category answered wrongly at least once, the most often wrong first.
+    // Active questions of the category outside the unsorted chapter answered wrongly at least once, the
+    // most often wrong first.
     static std::vector<std::int64_t> mostMissed(Connection& c, const std::string& category, int count);
     // The day the statistics of mostMissed were last counted.
     static std::optional<std::string> statisticsDay(Connection& c);

@@ -47,9 +47,10 @@ std::vector<ActiveQuestion> LearningStore::activeQuestions(Connection& c, std::i
     auto& s =
         c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at "
                   "FROM questions q "
-                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ? "
-                  "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ? "
-                  "WHERE q.active = 1 AND (?3 IS NULL OR q.chapter_id = ?3) ORDER BY q.id");
+                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
+                  "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
+                  "WHERE q.active = 1 AND (q.chapter_id = ?3 OR ?3 IS NULL AND q.chapter_id NOT IN "
+                  "(SELECT id FROM chapters WHERE unsorted = 1)) ORDER BY q.id");
     s.with(category, userId, chapterId);
     std::vector<ActiveQuestion> list;
     while (s.step())

@@ -44,7 +44,7 @@ public:
                                        std::int64_t now);
     // The questions of the user's latest answers, newest first.
     static std::vector<std::int64_t> lastAnswered(Connection& c, std::int64_t userId, int count);
-    // Active questions of the category, of one chapter when given, by id.
+    // Active questions of the category, of one chapter when given (else outside the unsorted chapter), by id.
     // Reads q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at of a query
     // that joins question_progress p to questions q, from that column on.
     static ActiveQuestion activeQuestion(const Statement& s, int column);

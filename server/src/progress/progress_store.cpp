@@ -8,7 +8,7 @@ std::vector<ChapterQuestions> ProgressStore::chapters(Connection& c, std::int64_
         c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at, "
                   "ch.name FROM questions q "
                   "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                  "JOIN chapters ch ON ch.id = q.chapter_id "
+                  "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
                   "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
                   "WHERE q.active = 1 ORDER BY ch.position, ch.id");
     s.with(category, userId);

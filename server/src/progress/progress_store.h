@@ -54,7 +54,8 @@ struct ReminderCandidate {
 // UTC day numbers.
 class ProgressStore {
 public:
-    // Chapters that hold active questions of the category, in catalogue order.
+    // Chapters that hold active questions of the category, in catalogue order; the unsorted chapter is no
+    // chapter to learn and is left out.
     static std::vector<ChapterQuestions> chapters(Connection& c, std::int64_t userId,
                                                   const std::string& category);
     // Answers of every kind, summed per chapter of the question as it is now.

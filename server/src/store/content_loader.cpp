@@ -14,7 +14,8 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const std::string lastChapter = "De clasificat";
+// The bank's files name the chapter that collects unsorted questions; once loaded it is known by its flag.
+const std::string unsortedChapter = "De clasificat";
 
 json readFile(const fs::path& file) {
     std::ifstream in(file);
@@ -83,19 +84,30 @@ void loadChapters(Connection& c, const json& domains, const json& chapters) {
             .with(intAt(d, "id"), d.at("name").get<std::string>(), ++position)
             .run();
     position = 0;
+    bool unsortedLoaded = false;
     for (const auto& ch : chapters) {
         const auto name = ch.at("name").get<std::string>();
-        // "De clasificat" collects unsorted questions and always stays last.
-        const int at = name == lastChapter ? 1'000'000 : ++position;
+        const bool unsorted = name == unsortedChapter && !unsortedLoaded;
+        unsortedLoaded = unsortedLoaded || unsorted;
         const auto id = intAt(ch, "id");
-        c.prepare(
-             "INSERT INTO chapters (id, code, name, slug, domain_id, position) VALUES (?, ?, ?, ?, ?, ?)")
-            .with(id, optText(ch, "slug"), name, optText(ch, "slug"), optInt(ch, "domainId"), at)
+        c.prepare("INSERT INTO chapters (id, code, name, slug, domain_id, position, unsorted) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?)")
+            .with(id, optText(ch, "slug"), name, optText(ch, "slug"), optInt(ch, "domainId"), ++position,
+                  unsorted)
             .run();
         for (const auto& code : ch.value("categories", json::array()))
             c.prepare("INSERT INTO chapter_categories (chapter_id, category_code) VALUES (?, ?)")
                 .with(id, code.get<std::string>())
                 .run();
+    }
+    // Questions saved without a chapter need it, so a bank without one gets it.
+    if (!unsortedLoaded) {
+        c.prepare("INSERT INTO chapters (code, name, slug, position, unsorted) VALUES (?1, ?2, ?1, ?3, 1)")
+            .with(std::string("de-clasificat"), unsortedChapter, ++position)
+            .run();
+        c.prepare("INSERT INTO chapter_categories (chapter_id, category_code) SELECT ?, code FROM categories")
+            .with(c.lastInsertId())
+            .run();
     }
 }
 

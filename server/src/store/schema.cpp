@@ -103,7 +103,7 @@ WHERE e.mode = 'simulare' AND e.finished_at IS NOT NULL GROUP BY 1, 2;
 )sql";
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<std::string, 11> migrations = {
+const std::array<std::string, 12> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -460,6 +460,20 @@ UPDATE exams SET (question_count, answered_count, correct_count) = (
     R"sql(
 ALTER TABLE exam_questions ADD COLUMN late_selected TEXT;
 ALTER TABLE exam_questions ADD COLUMN late_reply TEXT;
+)sql",
+    // The chapter that collects unsorted questions is known by a flag, not by its name; a bank loaded
+    // before gets it back if it was renamed away.
+    R"sql(
+ALTER TABLE chapters ADD COLUMN unsorted INTEGER NOT NULL DEFAULT 0;
+CREATE UNIQUE INDEX chapters_unsorted ON chapters(unsorted) WHERE unsorted = 1;
+UPDATE chapters SET unsorted = 1 WHERE id = (SELECT MIN(id) FROM chapters WHERE name = 'De clasificat');
+INSERT INTO chapters (name, slug, position, unsorted)
+SELECT 'De clasificat', 'de-clasificat', 1000000, 1
+WHERE EXISTS (SELECT 1 FROM meta WHERE key = 'content_loaded')
+  AND NOT EXISTS (SELECT 1 FROM chapters WHERE unsorted = 1);
+INSERT OR IGNORE INTO chapter_categories (chapter_id, category_code)
+SELECT ch.id, k.code FROM chapters ch, categories k
+WHERE ch.unsorted = 1 AND NOT EXISTS (SELECT 1 FROM chapter_categories WHERE chapter_id = ch.id);
 )sql",
 };
 
