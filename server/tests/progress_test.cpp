@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <set>
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -179,6 +180,26 @@ TEST_F(ProgressTest, FiguresFollowAnswersChaptersAndWeights) {
     EXPECT_EQ(progress()["learned"], 0);
 }
 
+// A training answer is an answer like any other: the question is seen, and no longer new to any test.
+TEST_F(ProgressTest, ATrainingAnswerCountsOnceEverywhere) {
+    for (const char* letters : {"A", "C"})
+        EXPECT_EQ(
+            t.post("/api/training/B/answers", {{"questionId", 103}, {"selected", letters}}, token).status,
+            200);
+    const auto p = progress();
+    EXPECT_EQ(p["seen"], 1);
+    EXPECT_EQ(p["seenPct"], 33.3);
+    EXPECT_EQ(p["learned"], 0);
+    EXPECT_EQ(p["chapters"].back(), json::parse(R"({"chapterId": 9, "name": "Diverse", "totalQuestions": 1,
+        "seen": 1, "learned": 0, "wrong": 2, "learnedPct": 0, "seenPct": 100, "correctnessPct": 0})"));
+    EXPECT_EQ(p["recommendations"][0], json({{"mode", "noi"}, {"message", "Mai ai 2 întrebări nevăzute."}}));
+    const auto fresh = t.post("/api/exams", {{"category", "B"}, {"mode", "noi"}}, token);
+    ASSERT_EQ(fresh.status, 201) << fresh.raw;
+    EXPECT_EQ(fresh.body["questions"].size(), 2u);
+    for (const auto& q : fresh.body["questions"])
+        EXPECT_NE(q["question"]["id"], 103);
+}
+
 // "De clasificat" (10) is where editors put questions they have not placed yet: no learner is offered
 // it, nor its questions, unless the learner names the chapter, and it stands in no one's readiness.
 TEST_F(ProgressTest, TheUnsortedChapterIsNoChapterToLearn) {
@@ -283,12 +304,14 @@ TEST_F(ProgressTest, TodaysPlanStreakAndDaysLeft) {
     EXPECT_FALSE(progress().contains("daysLeft")); // the date has passed
 }
 
-// Two learners answer in every way that counts toward progress, over several weeks; what the service
-// answers from its running totals must equal what it answers once the totals are counted afresh, as the
-// schema migration that introduced them counts them.
+// Two learners answer in every way that counts toward progress, over several weeks. After every step each
+// chapter's seen questions and wrong answers are those the learner gave, whatever the way; and what the
+// service answers from its running totals must equal what it answers once the totals are counted afresh,
+// as the schema migration that introduced them counts them.
 TEST(ProgressTotalsTest, RunningTotalsAgreeWithAFullRecount) {
     TestServer t;
     const std::map<std::int64_t, std::string> right = {{101, "A"}, {102, "BC"}, {103, "B"}};
+    const std::map<std::int64_t, std::int64_t> chapterOf = {{101, 1}, {102, 2}, {103, 9}};
     const std::vector<std::string> letters = {"A", "B", "C", "AB", "BC"};
     const std::vector<std::string> modes = {"simulare", "exercitiu", "zilnic", "noi", "capitol"};
     std::mt19937 random(20251216);
@@ -299,11 +322,13 @@ TEST(ProgressTotalsTest, RunningTotalsAgreeWithAFullRecount) {
 
     struct Learner {
         std::string email, access, refresh;
+        std::map<std::int64_t, std::set<std::int64_t>> seen; // by chapter
+        std::map<std::int64_t, std::int64_t> wrong;          // by chapter
     };
     std::vector<Learner> learners;
     for (const char* email : {"ana@example.test", "ion@example.test"}) {
         const auto tokens = t.registerUser(email);
-        learners.push_back({email, tokens["accessToken"], tokens["refreshToken"]});
+        learners.push_back({email, tokens["accessToken"], tokens["refreshToken"], {}, {}});
     }
     const auto refreshAll = [&] {
         for (auto& l : learners) {
@@ -312,28 +337,52 @@ TEST(ProgressTotalsTest, RunningTotalsAgreeWithAFullRecount) {
             l.refresh = tokens["refreshToken"];
         }
     };
-    const auto answerOk = [](const Reply& reply) {
+    const auto answered = [&](Learner& l, std::int64_t id, const std::string& letters, const Reply& reply) {
         // A learner may run out of questions to be served or meet an exam that has just ended.
         EXPECT_TRUE(reply.status == 200 || reply.status == 409) << reply.raw;
+        if (reply.status != 200)
+            return;
+        l.seen[chapterOf.at(id)].insert(id);
+        l.wrong[chapterOf.at(id)] += letters != right.at(id);
+    };
+    // The first step after which a chapter's figures differ from the learner's answers.
+    std::string disagreement;
+    const auto compare = [&](const Learner& l, int step) {
+        const auto progress = t.get("/api/me/progress/B", l.access).body;
+        for (const auto& chapter : progress["chapters"]) {
+            const auto id = chapter["chapterId"].get<std::int64_t>();
+            const auto seen = l.seen.count(id) ? std::int64_t(l.seen.at(id).size()) : 0;
+            const auto wrong = l.wrong.count(id) ? l.wrong.at(id) : 0;
+            if (disagreement.empty() && (chapter["seen"] != seen || chapter["wrong"] != wrong))
+                disagreement = "step " + std::to_string(step) + ", " + l.email + ": " + chapter.dump() +
+                               ", answered " + std::to_string(seen) + " and wrongly " + std::to_string(wrong);
+        }
     };
 
     int answers = 0;
-    while (answers < 300) {
-        const auto& token = learners[pick(learners.size())].access;
-        switch (pick(4)) {
+    for (int step = 0; answers < 300; ++step) {
+        // Each learner starts with a training answer, so that a question is first seen in training.
+        const bool start = step < int(learners.size());
+        auto& learner = learners[start ? std::size_t(step) : pick(learners.size())];
+        const auto& token = learner.access;
+        switch (start ? 1 : pick(4)) {
         case 0: {
             const auto next =
                 t.get("/api/learning/B/next?chapterId=" + std::to_string(1 + pick(2)), token).body;
             if (!next["question"].is_object())
                 break;
             const auto id = next["question"]["id"].get<std::int64_t>();
-            answerOk(t.post("/api/learning/B/answers", {{"questionId", id}, {"selected", guess(id)}}, token));
+            const auto letters = guess(id);
+            answered(learner, id, letters,
+                     t.post("/api/learning/B/answers", {{"questionId", id}, {"selected", letters}}, token));
             ++answers;
             break;
         }
         case 1: {
             const auto id = t.get("/api/training/B/next", token).body["question"]["id"].get<std::int64_t>();
-            answerOk(t.post("/api/training/B/answers", {{"questionId", id}, {"selected", guess(id)}}, token));
+            const auto letters = guess(id);
+            answered(learner, id, letters,
+                     t.post("/api/training/B/answers", {{"questionId", id}, {"selected", letters}}, token));
             ++answers;
             break;
         }
@@ -353,14 +402,18 @@ TEST(ProgressTotalsTest, RunningTotalsAgreeWithAFullRecount) {
                 const auto id = q["question"]["id"].get<std::int64_t>();
                 if (pick(8) == 0)
                     continue;
-                answerOk(t.post(path + "/answers", {{"questionId", id}, {"selected", guess(id)}}, token));
+                const auto letters = guess(id);
+                answered(learner, id, letters,
+                         t.post(path + "/answers", {{"questionId", id}, {"selected", letters}}, token));
                 ++answers;
             }
             t.post(path + "/finish", json::object(), token);
             const auto late = exam.body["questions"][0]["question"]["id"].get<std::int64_t>();
             if (pick(3) == 0) {
-                answerOk(t.post(path + "/after/answers", {{"questionId", late}, {"selected", guess(late)}},
-                                token));
+                const auto letters = guess(late);
+                answered(
+                    learner, late, letters,
+                    t.post(path + "/after/answers", {{"questionId", late}, {"selected", letters}}, token));
                 ++answers;
             }
         }
@@ -369,7 +422,9 @@ TEST(ProgressTotalsTest, RunningTotalsAgreeWithAFullRecount) {
             t.clock().advance(std::int64_t(1 + pick(40)) * 3600);
             refreshAll();
         }
+        compare(learner, step);
     }
+    EXPECT_EQ(disagreement, "");
 
     const auto figures = [&] {
         std::vector<json> all;

@@ -20,8 +20,8 @@ ExamComposer::ExamComposer(Connection& c, std::int64_t userId, const std::string
     , random_(std::random_device{}()) {
     for (const auto& active : LearningStore::activeQuestions(c, userId, category, std::nullopt)) {
         Candidate q{active.id, active.chapterId};
-        q.seen = active.progress.has_value();
-        if (q.seen) {
+        q.seen = active.seen();
+        if (active.progress) {
             const auto& p = *active.progress;
             q.learned = QuestionProgress::learned(p.streak, p.lastCorrectAt, now);
             q.wrong = p.wrongTotal > 0 && !q.learned;

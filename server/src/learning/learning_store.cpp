@@ -3,7 +3,7 @@
 namespace velmora {
 
 ActiveQuestion LearningStore::activeQuestion(const Statement& s, int column) {
-    ActiveQuestion q{s.integer(column), s.integer(column + 1), std::nullopt};
+    ActiveQuestion q{s.integer(column), s.integer(column + 1), std::nullopt, s.integer(column + 6) != 0};
     if (!s.isNull(column + 2))
         q.progress = ProgressRecord{s.integer(column + 2), s.integer(column + 3), s.integer(column + 4),
                                     s.optInteger(column + 5)};
@@ -44,13 +44,12 @@ std::vector<std::int64_t> LearningStore::lastAnswered(Connection& c, std::int64_
 std::vector<ActiveQuestion> LearningStore::activeQuestions(Connection& c, std::int64_t userId,
                                                            const std::string& category,
                                                            std::optional<std::int64_t> chapterId) {
-    auto& s =
-        c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at "
-                  "FROM questions q "
-                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                  "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
-                  "WHERE q.active = 1 AND (q.chapter_id = ?3 OR ?3 IS NULL AND q.chapter_id NOT IN "
-                  "(SELECT id FROM chapters WHERE unsorted = 1)) ORDER BY q.id");
+    auto& s = c.prepare(std::string("SELECT ") + activeColumns +
+                        " FROM questions q "
+                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
+                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
+                        "WHERE q.active = 1 AND (q.chapter_id = ?3 OR ?3 IS NULL AND q.chapter_id NOT IN "
+                        "(SELECT id FROM chapters WHERE unsorted = 1)) ORDER BY q.id");
     s.with(category, userId, chapterId);
     std::vector<ActiveQuestion> list;
     while (s.step())

@@ -17,11 +17,16 @@ struct ProgressRecord {
     std::optional<std::int64_t> lastCorrectAt;
 };
 
-// An active question of a category with the user's progress on it; none when it was never answered.
+// An active question of a category with the user's progress on it; none when it was never answered in a
+// way that counts toward learning.
 struct ActiveQuestion {
     std::int64_t id = 0;
     std::int64_t chapterId = 0;
     std::optional<ProgressRecord> progress;
+    // Answered in the category in any way, training included.
+    bool answered = false;
+
+    bool seen() const { return progress || answered; }
 };
 
 struct AnswerCount {
@@ -45,8 +50,11 @@ public:
     // The questions of the user's latest answers, newest first.
     static std::vector<std::int64_t> lastAnswered(Connection& c, std::int64_t userId, int count);
     // Active questions of the category, of one chapter when given (else outside the unsorted chapter), by id.
-    // Reads q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at of a query
-    // that joins question_progress p to questions q, from that column on.
+    // Reads the columns of `activeColumns` of a query that joins question_progress p to questions q,
+    // from that column on; ?1 is the category and ?2 the user.
+    static constexpr const char* activeColumns =
+        "q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at, EXISTS (SELECT 1 "
+        "FROM answer_totals t WHERE t.user_id = ?2 AND t.category_code = ?1 AND t.question_id = q.id)";
     static ActiveQuestion activeQuestion(const Statement& s, int column);
     static std::vector<ActiveQuestion> activeQuestions(Connection& c, std::int64_t userId,
                                                        const std::string& category,

@@ -80,11 +80,12 @@ std::vector<ChapterFigures> chapterFigures(Connection& c, std::int64_t userId, c
         auto& ch = chapters.emplace_back(ChapterFigures{chapter.id, chapter.name});
         for (const auto& q : chapter.questions) {
             ++ch.total;
+            // A training answer makes a question seen like any other; only the others count toward learning.
+            ch.seen += q.seen();
             if (!q.progress)
                 continue;
             const auto& p = *q.progress;
             const bool learned = QuestionProgress::learned(p.streak, p.lastCorrectAt, now);
-            ++ch.seen;
             ch.learned += learned;
             ch.open += p.wrongTotal > 0 && !learned;
             ch.due += learned && QuestionProgress::due(p.streak, p.lastCorrectAt, now);

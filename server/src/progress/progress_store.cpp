@@ -4,19 +4,18 @@ namespace velmora {
 
 std::vector<ChapterQuestions> ProgressStore::chapters(Connection& c, std::int64_t userId,
                                                       const std::string& category) {
-    auto& s =
-        c.prepare("SELECT q.id, q.chapter_id, p.streak, p.wrong_total, p.last_answer_at, p.last_correct_at, "
-                  "ch.name FROM questions q "
-                  "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
-                  "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
-                  "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
-                  "WHERE q.active = 1 ORDER BY ch.position, ch.id");
+    auto& s = c.prepare(std::string("SELECT ") + LearningStore::activeColumns +
+                        ", ch.name FROM questions q "
+                        "JOIN question_categories qc ON qc.question_id = q.id AND qc.category_code = ?1 "
+                        "JOIN chapters ch ON ch.id = q.chapter_id AND ch.unsorted = 0 "
+                        "LEFT JOIN question_progress p ON p.question_id = q.id AND p.user_id = ?2 "
+                        "WHERE q.active = 1 ORDER BY ch.position, ch.id");
     s.with(category, userId);
     std::vector<ChapterQuestions> chapters;
     while (s.step()) {
         auto question = LearningStore::activeQuestion(s, 0);
         if (chapters.empty() || chapters.back().id != question.chapterId)
-            chapters.push_back({question.chapterId, s.text(6), {}});
+            chapters.push_back({question.chapterId, s.text(7), {}});
         chapters.back().questions.push_back(std::move(question));
     }
     return chapters;
