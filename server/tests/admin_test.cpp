@@ -376,6 +376,27 @@ TEST_F(AdminTest, RolesUnlockingAndTheLastAdministrator) {
     EXPECT_EQ(t.login("ana@example.test").contains("accessToken"), true);
 }
 
+// Deleting one's own account is one more way to stop being an administrator; the last one stays.
+TEST_F(AdminTest, TheLastAdministratorCannotDeleteTheAccount) {
+    const auto leave = [&] {
+        return t.post("/api/auth/account/delete", {{"password", TestServer::password}, {"confirm", true}},
+                      p.admin);
+    };
+    const auto others = ok("GET", "/api/admin/users?search=dan@&size=100");
+    ok("PUT", "/api/admin/users/" + std::to_string(others["items"][0]["id"].get<int>()) + "/role",
+       {{"role", "USER"}});
+    const auto refused = leave();
+    EXPECT_EQ(refused.status, 409) << refused.raw;
+    EXPECT_EQ(refused.body.value("error", ""), "last_admin");
+    EXPECT_EQ(refused.body.value("message", ""),
+              "Trebuie să rămână cel puțin un administrator. Numește întâi alt administrator.");
+    EXPECT_EQ(t.get("/api/auth/me", p.admin).body["role"], "ADMIN");
+
+    ok("PUT", "/api/admin/users/" + std::to_string(p.learnerId) + "/role", {{"role", "ADMIN"}});
+    EXPECT_EQ(leave().status, 200);
+    EXPECT_EQ(t.get("/api/auth/me", p.learner).body["role"], "ADMIN");
+}
+
 TEST_F(AdminTest, StatisticsAreRecountedForEveryAnsweredQuestion) {
     EXPECT_EQ(ok("POST", "/api/admin/stats/recalculate"), json({{"questions", 0}}));
     for (const auto& [id, letters] : {std::pair{101, "B"}, {102, "BC"}, {101, "A"}})

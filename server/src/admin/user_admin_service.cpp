@@ -2,6 +2,7 @@
 
 #include "admin/audit_log.h"
 #include "admin/user_admin_store.h"
+#include "auth/keep_an_administrator.h"
 #include "auth/security_log.h"
 #include "auth/session_store.h"
 #include "auth/user_store.h"
@@ -90,8 +91,7 @@ void UserAdminService::setRole(std::int64_t adminId, std::int64_t userId, const 
             return;
         if (userId == adminId)
             throw ApiError(409, "own_role", "Nu îți poți scoate singur rolul de administrator.");
-        if (user.role == "ADMIN" && UserAdminStore::administrators(c) <= 1)
-            throw ApiError(409, "last_admin", "Trebuie să rămână cel puțin un administrator.");
+        keepAnAdministrator(c, user);
         UserAdminStore::setRole(c, userId, *role);
         AuditLog::record(c, adminId, "admin_user_role", std::to_string(userId),
                          user.email + ": " + user.role + " → " + *role, clock_.now());

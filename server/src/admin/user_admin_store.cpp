@@ -27,14 +27,6 @@ std::vector<UserSummary> UserAdminStore::search(Connection& c, const std::option
     return list;
 }
 
-std::int64_t UserAdminStore::administrators(Connection& c) {
-    auto& s = c.prepare("SELECT COUNT(*) FROM users WHERE role = 'ADMIN'");
-    s.step();
-    const auto n = s.integer(0);
-    s.reset();
-    return n;
-}
-
 void UserAdminStore::setRole(Connection& c, std::int64_t userId, const std::string& role) {
     c.prepare("UPDATE users SET role = ? WHERE id = ?").with(role, userId).run();
 }

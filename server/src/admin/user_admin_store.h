@@ -24,7 +24,6 @@ public:
     static std::int64_t count(Connection& c, const std::optional<std::string>& search);
     static std::vector<UserSummary> search(Connection& c, const std::optional<std::string>& search,
                                            std::int64_t limit);
-    static std::int64_t administrators(Connection& c);
     static void setRole(Connection& c, std::int64_t userId, const std::string& role);
 };
 

@@ -1,5 +1,6 @@
 #include "auth/account_service.h"
 
+#include "auth/keep_an_administrator.h"
 #include "auth/security_log.h"
 #include "auth/two_factor_store.h"
 #include "auth/user_store.h"
@@ -368,8 +369,11 @@ void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& bo
         throw ApiError(400, "confirm_required", "Confirmă ștergerea contului.");
     twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
                                "password");
-    // Every personal row hangs off the user through ON DELETE CASCADE.
-    db_.write([&](Connection& c) { UserStore::remove(c, userId); });
+    db_.write([&](Connection& c) {
+        keepAnAdministrator(c, UserStore::get(c, userId));
+        // Every personal row hangs off the user through ON DELETE CASCADE.
+        UserStore::remove(c, userId);
+    });
     Log::info("account " + std::to_string(userId) + " deleted");
 }
 
