@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <thread>
 
+using namespace velmora;
 using namespace velmora::testing;
 using nlohmann::json;
 
@@ -184,6 +187,185 @@ TEST(Account, DeleteRemovesThePersonalData) {
     }
     // The address is free again.
     EXPECT_EQ(t.registerUser("ana@example.test", false).contains("accessToken"), true);
+}
+
+namespace {
+
+// Every column of the schema that names a user: a foreign key to the accounts, or an author's column.
+std::vector<std::pair<std::string, std::string>> userColumns(TestServer& t) {
+    return t.server().context().db.read([](Connection& c) {
+        std::vector<std::pair<std::string, std::string>> found;
+        auto& tables = c.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'users' "
+                                 "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        while (tables.step()) {
+            const auto table = tables.text(0);
+            auto& columns = c.prepare("SELECT i.name, EXISTS (SELECT 1 FROM pragma_foreign_key_list(?1) f "
+                                      "WHERE f.\"from\" = i.name AND f.\"table\" = 'users') "
+                                      "FROM pragma_table_info(?1) i");
+            columns.with(table);
+            while (columns.step()) {
+                const auto column = columns.text(0);
+                if (columns.integer(1) != 0 || column == "user_id" || column == "admin_id" ||
+                    column.ends_with("_by"))
+                    found.emplace_back(table, column);
+            }
+        }
+        return found;
+    });
+}
+
+// Every column of every table, for looking for a text anywhere in the database.
+std::vector<std::pair<std::string, std::string>> allColumns(TestServer& t) {
+    return t.server().context().db.read([](Connection& c) {
+        std::vector<std::pair<std::string, std::string>> found;
+        auto& s = c.prepare("SELECT m.name, i.name FROM sqlite_master m, pragma_table_info(m.name) i "
+                            "WHERE m.type = 'table' ORDER BY 1, 2");
+        while (s.step())
+            found.emplace_back(s.text(0), s.text(1));
+        return found;
+    });
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// Ana learns, trains, takes a simulation, sets goals, reports questions and, as an administrator for a
+// while, closes a report; then she exports her data and deletes her account. The export holds a list for
+// every column of the schema that names a user, with exactly her rows; after the deletion no row names
+// her id or holds her addresses, and no e-mail to her is left in the outbox.
+TEST(Account, ExportHoldsEveryRowOfTheUserAndDeletionLeavesNoneBehind) {
+    TestServer t;
+    const std::string bob = t.registerUser("bob@example.test")["accessToken"];
+    const std::string ana = t.registerUser("ana@example.test")["accessToken"];
+    const std::int64_t anaId = t.get("/api/auth/me", ana).body["id"];
+    const std::int64_t bobId = t.get("/api/auth/me", bob).body["id"];
+    t.server().context().db.write([](Connection& c) { c.exec("UPDATE users SET role = 'ADMIN'"); });
+    for (const auto id : {anaId, bobId})
+        t.server().accounts().enableTotpWithSecret(id, "0123456789abcdef0123");
+
+    ASSERT_EQ(t.post("/api/questions/101/reports", {{"text", "Varianta A pare greșită."}}, ana).status, 201);
+    ASSERT_EQ(t.post("/api/questions/102/reports", {{"text", "Poza lipsește."}}, ana).status, 201);
+    const auto report = t.get("/api/admin/reports?questionId=101", ana).body[0]["id"].get<int>();
+    ASSERT_LT(t.post("/api/admin/reports/" + std::to_string(report) + "/close", json::object(), ana).status,
+              300);
+    const auto anaUser = "/api/admin/users/" + std::to_string(anaId);
+    ASSERT_EQ(t.send("PUT", anaUser + "/role", json({{"role", "USER"}}).dump(), bob).status, 200);
+    ASSERT_EQ(t.post(anaUser + "/unlock", json::object(), bob).status, 200);
+
+    const auto learning = t.get("/api/learning/B/next?chapterId=1", ana).body["question"]["id"];
+    t.post("/api/learning/B/answers", {{"questionId", learning}, {"selected", "B"}}, ana);
+    t.post("/api/training/B/answers", {{"questionId", 103}, {"selected", "B"}}, ana);
+    const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "simulare"}}, ana).body;
+    const auto examPath = "/api/exams/" + std::to_string(exam["id"].get<int>());
+    t.post(examPath + "/answers", {{"questionId", exam["questions"][0]["question"]["id"]}, {"selected", "A"}},
+           ana);
+    t.post(examPath + "/finish", json::object(), ana);
+    t.send("PUT", "/api/me/goals/B", json({{"examDate", "2025-07-30"}, {"dailyReminder", true}}).dump(), ana);
+    t.get("/api/me/progress/B", ana);
+    const auto mails = t.outbox().size();
+    t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}});
+    t.awaitMail(mails);
+    ASSERT_EQ(t.post("/api/auth/change-email",
+                     {{"newEmail", "ana.noua@example.test"}, {"password", TestServer::password}}, ana)
+                  .status,
+              200);
+    // Rows that only the second sign-in step and the daily reminder write.
+    t.server().context().db.write([&](Connection& c) {
+        c.prepare("INSERT INTO login_challenges (token_hash, user_id, expires_at) VALUES "
+                  "('hash-of-a-challenge', ?, 1)")
+            .with(anaId)
+            .run();
+        c.prepare("INSERT INTO email_codes (user_id, purpose, code_hash, expires_at) VALUES (?, 'login', "
+                  "'hash-of-a-code', 1)")
+            .with(anaId)
+            .run();
+        c.prepare("INSERT INTO backup_codes (user_id, code_hash) VALUES (?, 'hash-of-a-backup-code')")
+            .with(anaId)
+            .run();
+        c.prepare("INSERT INTO trusted_devices (token_hash, user_id, created_at, expires_at) "
+                  "VALUES ('hash-of-a-device', ?, 1, 2)")
+            .with(anaId)
+            .run();
+        c.prepare("INSERT INTO reminders_sent (user_id, category_code, day) VALUES (?, 'B', 20000)")
+            .with(anaId)
+            .run();
+    });
+
+    const auto reply = t.get("/api/auth/account/export", ana);
+    ASSERT_EQ(reply.status, 200) << reply.raw;
+    const auto& data = reply.body;
+    EXPECT_EQ(data["account"]["id"], anaId);
+    const std::map<std::pair<std::string, std::string>, std::string> exported = {
+        {{"admin_audit", "admin_id"}, "adminActions"},
+        {{"answer_totals", "user_id"}, "answerTotals"},
+        {{"answers", "user_id"}, "answers"},
+        {{"backup_codes", "user_id"}, "backupCodes"},
+        {{"daily_plans", "user_id"}, "dailyPlans"},
+        {{"email_codes", "user_id"}, "emailCodes"},
+        {{"exams", "user_id"}, "exams"},
+        {{"goals", "user_id"}, "goals"},
+        {{"link_tokens", "user_id"}, "emailLinks"},
+        {{"login_challenges", "user_id"}, "signInChallenges"},
+        {{"progress_days", "user_id"}, "progressDays"},
+        {{"question_progress", "user_id"}, "questionProgress"},
+        {{"question_reports", "closed_by"}, "closedReports"},
+        {{"question_reports", "user_id"}, "questionReports"},
+        {{"reminders_sent", "user_id"}, "remindersSent"},
+        {{"security_events", "user_id"}, "securityEvents"},
+        {{"served_questions", "user_id"}, "servedQuestions"},
+        {{"sessions", "user_id"}, "sessions"},
+        {{"simulation_totals", "user_id"}, "simulationTotals"},
+        {{"training_answers", "user_id"}, "trainingAnswers"},
+        {{"trusted_devices", "user_id"}, "trustedDevices"},
+    };
+    const auto columns = userColumns(t);
+    ASSERT_GE(columns.size(), exported.size());
+    for (const auto& [table, column] : columns) {
+        const auto member = exported.find({table, column});
+        ASSERT_NE(member, exported.end()) << table << "." << column << " holds a user but is not exported";
+        const auto rows = t.count(table + " WHERE " + column + " = " + std::to_string(anaId));
+        EXPECT_GT(rows, 0) << table << "." << column << ": the scenario leaves it empty";
+        const auto listed = data.value(member->second, json());
+        ASSERT_TRUE(listed.is_array()) << member->second << " is not in the export";
+        EXPECT_EQ(std::int64_t(listed.size()), rows) << member->second;
+    }
+    std::size_t examQuestions = 0;
+    for (const auto& e : data.value("exams", json::array()))
+        examQuestions += e.value("questions", json::array()).size();
+    EXPECT_EQ(std::int64_t(examQuestions),
+              t.count("exam_questions WHERE exam_id IN (SELECT id FROM exams WHERE user_id = " +
+                      std::to_string(anaId) + ")"));
+    for (const auto& [table, column] : allColumns(t))
+        if (column.find("hash") != std::string::npos || column.find("secret") != std::string::npos)
+            t.server().context().db.read([&](Connection& c) {
+                auto& s =
+                    c.prepare("SELECT " + column + " FROM " + table + " WHERE " + column + " IS NOT NULL");
+                while (s.step())
+                    EXPECT_EQ(reply.raw.find(s.text(0)), std::string::npos) << table << "." << column;
+            });
+
+    ASSERT_EQ(t.post("/api/auth/account/delete", {{"password", TestServer::password}, {"confirm", true}}, ana)
+                  .status,
+              200);
+    EXPECT_EQ(t.count("users WHERE id = " + std::to_string(anaId)), 0);
+    for (const auto& [table, column] : columns)
+        EXPECT_EQ(t.count(table + " WHERE " + column + " = " + std::to_string(anaId)), 0)
+            << table << "." << column;
+    EXPECT_EQ(
+        t.count("admin_audit WHERE type LIKE 'admin_user_%' AND target_id = '" + std::to_string(anaId) + "'"),
+        0);
+    for (const std::string address : {"ana@example.test", "ana.noua@example.test"}) {
+        for (const auto& [table, column] : allColumns(t))
+            EXPECT_EQ(t.count(table + " WHERE CAST(" + column + " AS TEXT) LIKE '%" + address + "%'"), 0)
+                << table << "." << column << " still holds " << address;
+        for (const auto& file : t.outbox())
+            EXPECT_EQ(fileText(file).find(address), std::string::npos) << file << " still holds " << address;
+    }
+    EXPECT_FALSE(t.outbox().empty()); // bob's mail stays
 }
 
 TEST(Account, AnAccountWithoutPasswordIsNeverAskedForOne) {

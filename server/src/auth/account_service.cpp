@@ -1,6 +1,7 @@
 #include "auth/account_service.h"
 
 #include "auth/keep_an_administrator.h"
+#include "auth/personal_data_store.h"
 #include "auth/security_log.h"
 #include "auth/two_factor_store.h"
 #include "auth/user_store.h"
@@ -355,12 +356,18 @@ nlohmann::json AccountService::securityEvents(std::int64_t userId) {
 
 nlohmann::json AccountService::exportData(std::int64_t userId, const std::string& ip) {
     db_.write([&](Connection& c) { SecurityLog::record(c, userId, "account_export", clock_.now(), ip); });
-    nlohmann::json out;
+    auto out = db_.read([&](Connection& c) {
+        auto data = PersonalDataStore::rows(c, userId);
+        data["securityEvents"] = eventsJson(SecurityLog::list(c, userId, 100000));
+        const auto user = UserStore::get(c, userId);
+        data["signInLock"] = {{"failedLogins", user.failedLogins},
+                              {"lockedUntil", user.lockedUntil
+                                                  ? nlohmann::json(IsoTime::format(*user.lockedUntil))
+                                                  : nlohmann::json()}};
+        return data;
+    });
     out["exportedAt"] = IsoTime::format(clock_.now());
     out["account"] = account(userId);
-    out["sessions"] = sessions_.list(userId, 0)["sessions"];
-    out["securityEvents"] =
-        eventsJson(db_.read([&](Connection& c) { return SecurityLog::list(c, userId, 100000); }));
     return out;
 }
 
@@ -369,11 +376,17 @@ void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& bo
         throw ApiError(400, "confirm_required", "Confirmă ștergerea contului.");
     twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
                                "password");
-    db_.write([&](Connection& c) {
-        keepAnAdministrator(c, UserStore::get(c, userId));
-        // Every personal row hangs off the user through ON DELETE CASCADE.
+    const auto user = db_.write([&](Connection& c) {
+        const auto user = UserStore::get(c, userId);
+        keepAnAdministrator(c, user);
+        PersonalDataStore::erase(c, user);
+        // The other personal rows hang off the user through ON DELETE CASCADE.
         UserStore::remove(c, userId);
+        return user;
     });
+    for (const auto& email : {std::optional(user.email), user.pendingEmail})
+        if (email)
+            mailer_.withdraw(*email);
     Log::info("account " + std::to_string(userId) + " deleted");
 }
 

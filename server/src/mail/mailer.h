@@ -28,6 +28,8 @@ public:
     void secondStepLocked(std::string_view to);
     void dailyReminder(std::string_view to, std::string_view category, std::int64_t answered,
                        std::int64_t target, bool simulationMissing);
+    // Takes back every message to the address that is still in the outbox, for a deleted account.
+    void withdraw(std::string_view to) { outbox_.removeTo(to); }
 
 private:
     void send(std::string_view to, std::string_view subject, std::string_view body);

@@ -88,4 +88,21 @@ std::filesystem::path Outbox::send(std::string_view to, std::string_view subject
     return file;
 }
 
+int Outbox::removeTo(std::string_view to) {
+    const std::string header = "\r\nTo: <" + std::string(to) + ">\r\n";
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (entry.path().extension() != ".eml")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        head.resize(std::size_t(in.gcount()));
+        const auto end = head.find("\r\n\r\n");
+        if (head.substr(0, end).find(header) != std::string::npos && std::filesystem::remove(entry.path()))
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace velmora

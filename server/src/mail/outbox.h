@@ -17,6 +17,8 @@ public:
 
     // Answers the file written. The log line names only the file.
     std::filesystem::path send(std::string_view to, std::string_view subject, std::string_view body);
+    // Removes every message written to the address; answers how many.
+    int removeTo(std::string_view to);
 
     const std::filesystem::path& folder() const { return folder_; }
     std::int64_t now() const { return clock_->now(); }
