@@ -7,6 +7,7 @@
 #include "components/design/click_through_labels.h"
 #include "components/design/icon.h"
 #include "components/design/section_title.h"
+#include "components/design/switch.h"
 #include "components/design/wrap_row.h"
 #include "screens/account/account_actions.h"
 #include "screens/account/account_row.h"
@@ -15,7 +16,6 @@
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -148,12 +148,11 @@ void AccountScreen::addTwoFactor(const Account& account) {
     const auto addSwitch = [this](const char* name, const QString& icon, const QString& title,
                                   const QString& subtitle, bool on, bool enabled,
                                   std::function<QCoro::Task<>(bool)> toggled) {
-        auto* toggle = new QCheckBox;
+        auto* toggle = new Switch(title);
         toggle->setObjectName(QString::fromLatin1(name));
-        toggle->setAccessibleName(title);
         toggle->setChecked(on);
         auto* row = new AccountRow(icon, title, subtitle, content_, toggle);
-        connect(toggle, &QCheckBox::clicked, this, [this, toggle, on, toggled](bool checked) {
+        connect(toggle, &Switch::clicked, this, [this, toggle, on, toggled](bool checked) {
             toggle->setChecked(on);
             actions_->start([toggled, checked] { return toggled(checked); });
         });

@@ -4,10 +4,10 @@
 #include "api/progress_requests.h"
 #include "components/common/show_notice.h"
 #include "components/design/icon.h"
+#include "components/design/switch.h"
 #include "screens/progress/exam_date_dialog.h"
 #include "state/app_scope.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -79,11 +79,10 @@ GoalRow::GoalRow(const Goals& goals, QString category, std::function<void()> rel
     reminderRow->addWidget(texts(QStringLiteral("Notificare zilnică dacă nu am făcut planul"),
                                  QStringLiteral("Pe email (cu acordul tău)."), "reminderTitle", this),
                            1);
-    reminder_ = new QCheckBox(this);
+    reminder_ = new Switch(QStringLiteral("Notificare zilnică dacă nu am făcut planul"), this);
     reminder_->setObjectName(QStringLiteral("dailyReminder"));
-    reminder_->setAccessibleName(QStringLiteral("Notificare zilnică dacă nu am făcut planul"));
     reminder_->setChecked(goals_.dailyReminder());
-    connect(reminder_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(reminder_, &Switch::clicked, this, [this](bool on) {
         // The switch shows the saved choice; the reloaded page shows the new one.
         reminder_->setChecked(goals_.dailyReminder());
         save(goals_.examDate(), on);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
+class Switch;
 class QPushButton;
 class QToolButton;
 
@@ -30,5 +30,5 @@ private:
     std::function<void()> reload_;
     QPushButton* choose_;
     QToolButton* clear_ = nullptr;
-    QCheckBox* reminder_;
+    Switch* reminder_;
 };

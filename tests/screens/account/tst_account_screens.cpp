@@ -7,6 +7,7 @@
 #include "components/common/confirm_dialog.h"
 #include "components/common/content_page.h"
 #include "components/design/buton_tema.h"
+#include "components/design/switch.h"
 #include "components/top_actions/top_bar.h"
 #include "dark_app_theme.h"
 #include "screens/account/account_row.h"
@@ -22,7 +23,6 @@
 #include "user_input.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +47,7 @@ struct Client : ClientWindow {
     using ClientWindow::ClientWindow;
 
     AccountRow* row(const char* name) const { return shown<AccountRow>(QString::fromLatin1(name)); }
-    QCheckBox* toggle(const char* name) const { return shown<QCheckBox>(QString::fromLatin1(name)); }
+    Switch* toggle(const char* name) const { return shown<Switch>(QString::fromLatin1(name)); }
     // Clicks the title of a row or a button of the page; false when neither is shown.
     bool activate(const QString& name) const {
         if (AccountRow* r = shown<AccountRow>(name))

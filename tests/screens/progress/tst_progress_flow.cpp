@@ -10,6 +10,7 @@
 #include "client_test_main.h"
 #include "client_window.h"
 #include "components/design/buton_mare.h"
+#include "components/design/switch.h"
 #include "components/top_actions/top_bar.h"
 #include "demo_service.h"
 #include "screens/exam/exam_screen.h"
@@ -23,7 +24,6 @@
 #include "user_input.h"
 
 #include <QCalendarWidget>
-#include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -458,7 +458,7 @@ private Q_SLOTS:
         auto c = freshClient();
         QWidget* evolution = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
         QVERIFY(evolution);
-        QCheckBox* reminder = one<QCheckBox>(evolution, QStringLiteral("dailyReminder"));
+        Switch* reminder = one<Switch>(evolution, QStringLiteral("dailyReminder"));
         QVERIFY(!reminder->isChecked());
         reveal(reminder);
         clickWidget(reminder);
@@ -466,7 +466,7 @@ private Q_SLOTS:
 
         QWidget* again = openFromMenu(*c, QStringLiteral("Evoluție"), QStringLiteral("progressContent"));
         QVERIFY(again);
-        QVERIFY(one<QCheckBox>(again, QStringLiteral("dailyReminder"))->isChecked());
+        QVERIFY(one<Switch>(again, QStringLiteral("dailyReminder"))->isChecked());
         QVERIFY(!serviceGoals(*c->state).examDate());
     }
 };
