@@ -121,6 +121,16 @@ QPushButton[variant="text"] {
 }
 QPushButton[variant="text"]:hover { background: %primaryHover; padding: 10px 12px; border: none; }
 QPushButton[variant="text"]:disabled { color: %disabledFg; background: transparent; }
+QPushButton[variant="chip"] {
+    font-size: 14px; font-weight: 500; border-radius: 8px; padding: 6px 12px;
+    background: transparent; color: @onSurfaceVariant; border: 1px solid @outline;
+}
+QPushButton[variant="chip"]:hover { background: %hover; padding: 6px 12px; border: 1px solid @outline; }
+QPushButton[variant="chip"]:checked { background: @primary; color: @onPrimary; border: 1px solid @primary; }
+QPushButton[variant="chip"]:checked:hover { background: @primary; border: 1px solid @onSurface; }
+QPushButton[variant="chip"]:focus { border: 2px solid @onSurface; padding: 5px 11px; }
+QPushButton[variant="chip"]:disabled { color: %disabledFg; border: 1px solid %disabledBg; background: transparent; }
+QPushButton[variant="chip"]:checked:disabled { background: %disabledBg; }
 QToolButton { border: none; border-radius: 20px; padding: 8px; background: transparent; }
 QToolButton:hover { background: %hover; }
 
