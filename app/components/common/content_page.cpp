@@ -34,7 +34,8 @@ ContentPage::ContentPage(QWidget* parent, int maxWidth, QMargins padding, bool s
     content_->setObjectName(QStringLiteral("contentColumn"));
     column_->setContentsMargins(padding);
     column_->setSpacing(0);
-    column_->addStretch();
+    end_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    column_->addSpacerItem(end_);
     setWidget(content_);
     content_->installEventFilter(this);
 
@@ -50,14 +51,17 @@ ContentPage::~ContentPage() {
 }
 
 void ContentPage::addWidget(QWidget* child, int stretch, Qt::Alignment alignment) {
-    // The trailing stretch keeps short pages at the top.
-    column_->insertWidget(column_->count() - 1, child, stretch, alignment);
+    column_->insertWidget(column_->indexOf(end_), child, stretch, alignment);
     if (selectable_)
         makeSelectable(child);
 }
 
+void ContentPage::addLayout(QLayout* child, int stretch) {
+    column_->insertLayout(column_->indexOf(end_), child, stretch);
+}
+
 void ContentPage::addSpacing(int size) {
-    column_->insertSpacing(column_->count() - 1, size);
+    column_->insertSpacing(column_->indexOf(end_), size);
 }
 
 void ContentPage::setPadding(QMargins padding) {

@@ -4,6 +4,8 @@
 #include <QScrollArea>
 #include <QVariantAnimation>
 
+class QLayout;
+class QSpacerItem;
 class QVBoxLayout;
 
 // The scrolling body of a page: children top to bottom in a column never wider than maxWidth,
@@ -16,7 +18,9 @@ public:
                          bool selectable = false);
     ~ContentPage() override;
 
+    // Children go above the page's closing stretch, in the order added.
     void addWidget(QWidget* child, int stretch = 0, Qt::Alignment alignment = {});
+    void addLayout(QLayout* child, int stretch = 0);
     void addSpacing(int size);
     QVBoxLayout* column() const { return column_; }
     // The padding of the column from now on, as if the page had been made with it.
@@ -41,6 +45,8 @@ private:
 
     QWidget* content_;
     QVBoxLayout* column_;
+    // The closing stretch that keeps short pages at the top.
+    QSpacerItem* end_;
     int maxWidth_;
     QMargins padding_;
     bool selectable_;

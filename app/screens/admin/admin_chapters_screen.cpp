@@ -114,7 +114,6 @@ QWidget* AdminChaptersScreen::page(const QList<QJsonObject>& chapters) {
         connect(del, &QToolButton::clicked, this, [this, chapter] { remove(chapter); });
         content->addWidget(card);
     }
-    content->column()->addStretch();
     return content;
 }
 

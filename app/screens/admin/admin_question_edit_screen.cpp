@@ -9,7 +9,9 @@
 #include "components/common/error_text.h"
 #include "components/common/show_notice.h"
 #include "components/common/spinner.h"
+#include "components/design/chip.h"
 #include "components/design/section_title.h"
+#include "components/design/switch.h"
 #include "components/design/wrap_row.h"
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
@@ -19,7 +21,6 @@
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCoro/QCoroNetworkReply>
 #include <QHBoxLayout>
@@ -39,15 +40,6 @@ namespace {
 const QStringList kTextKeys = {QStringLiteral("text"),        QStringLiteral("optionA"),
                                QStringLiteral("optionB"),     QStringLiteral("optionC"),
                                QStringLiteral("explanation"), QStringLiteral("legalReference")};
-
-QPushButton* chip(const QString& label, bool on, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
-    button->setCheckable(true);
-    button->setChecked(on);
-    button->setProperty("variant", QStringLiteral("chip"));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QStringList texts(const QJsonValue& value) {
     return readTextsOrNone(value).value_or(QStringList());
@@ -190,7 +182,7 @@ void AdminQuestionEditScreen::showForm() {
     auto* answers = new QHBoxLayout;
     answers->addWidget(new QLabel(QStringLiteral("Răspuns corect: "), page));
     for (const QChar letter : {u'A', u'B', u'C'}) {
-        QPushButton* button = chip(QString(letter), correct_.contains(letter), page);
+        auto* button = new Chip(QString(letter), correct_.contains(letter), page);
         button->setObjectName(QStringLiteral("correct") + letter);
         connect(button, &QPushButton::toggled, this, [this, letter](bool on) {
             if (on)
@@ -201,7 +193,7 @@ void AdminQuestionEditScreen::showForm() {
         answers->addWidget(button);
     }
     answers->addStretch();
-    page->column()->addLayout(answers);
+    page->addLayout(answers);
 
     addEditor(QStringLiteral("explanation"), QStringLiteral("Explicația (proprie; verificată de instructor)"),
               3, 7);
@@ -221,7 +213,7 @@ void AdminQuestionEditScreen::showForm() {
     auto* categoryChips = new WrapRow(page);
     for (const Category& category : AppScope::read(this).categories) {
         const QString code = category.code();
-        QPushButton* button = chip(code, categories_.contains(code), categoryChips);
+        auto* button = new Chip(code, categories_.contains(code), categoryChips);
         button->setObjectName(QStringLiteral("category_") + code);
         connect(button, &QPushButton::toggled, this, [this, code](bool on) {
             categories_.removeAll(code);
@@ -236,8 +228,7 @@ void AdminQuestionEditScreen::showForm() {
     auto* tagChips = new WrapRow(page);
     for (const QJsonObject& tag : std::as_const(allTags_)) {
         const QString code = tag.value(QLatin1String("code")).toString();
-        QPushButton* button =
-            chip(tag.value(QLatin1String("name")).toString(), tags_.contains(code), tagChips);
+        auto* button = new Chip(tag.value(QLatin1String("name")).toString(), tags_.contains(code), tagChips);
         button->setObjectName(QStringLiteral("tag_") + code);
         connect(button, &QPushButton::toggled, this, [this, code](bool on) {
             tags_.removeAll(code);
@@ -248,11 +239,17 @@ void AdminQuestionEditScreen::showForm() {
     }
     page->addWidget(tagChips);
 
-    auto* active = new QCheckBox(QStringLiteral("Activă (apare în teste și pe site)"), page);
+    const QString activeText = QStringLiteral("Activă (apare în teste și pe site)");
+    auto* activeRow = new QHBoxLayout;
+    auto* active = new Switch(activeText, page);
     active->setObjectName(QStringLiteral("active"));
     active->setChecked(active_);
-    connect(active, &QCheckBox::toggled, this, [this](bool on) { active_ = on; });
-    page->addWidget(active);
+    connect(active, &Switch::toggled, this, [this](bool on) { active_ = on; });
+    auto* activeLabel = new QLabel(activeText, page);
+    activeLabel->setBuddy(active);
+    activeRow->addWidget(activeLabel, 1);
+    activeRow->addWidget(active);
+    page->addLayout(activeRow);
     if (slug_) {
         auto* slug = new QLabel(QStringLiteral("Pagina publică: /intrebari/") + *slug_, page);
         slug->setObjectName(QStringLiteral("slug"));
@@ -263,7 +260,6 @@ void AdminQuestionEditScreen::showForm() {
     formSave_->setObjectName(QStringLiteral("save"));
     connect(formSave_, &QPushButton::clicked, this, [this] { save(); });
     page->addWidget(formSave_, 0, Qt::AlignLeft);
-    page->column()->addStretch();
     stack_->addWidget(page);
     stack_->setCurrentWidget(page);
     showSaving();

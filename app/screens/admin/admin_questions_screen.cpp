@@ -13,6 +13,7 @@
 #include "components/top_actions/top_bar.h"
 #include "screens/admin/admin_question_edit_screen.h"
 #include "screens/admin/chapter_choice_dialog.h"
+#include "screens/admin/clamped_text.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -135,12 +136,8 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
     more_->setObjectName(QStringLiteral("more"));
     more_->setProperty("variant", QStringLiteral("text"));
     more_->hide();
-    connect(more_, &QPushButton::clicked, this, [this] {
-        ++page_;
-        load(false);
-    });
+    connect(more_, &QPushButton::clicked, this, [this] { load(false); });
     content->addWidget(more_, 0, Qt::AlignHCenter);
-    content->column()->addStretch();
 
     selectionBar_ = new QFrame(this);
     selectionBar_->setObjectName(QStringLiteral("selectionBar"));
@@ -198,14 +195,15 @@ QCoro::Task<> AdminQuestionsScreen::load(bool fresh) {
     QPointer<AdminQuestionsScreen> self(this);
     if (fresh) {
         ++generation_;
-        page_ = 0;
+        nextPage_ = 0;
         questions_.clear();
         selection_.clear();
     }
     const int generation = generation_;
+    const int page = nextPage_;
     loading_ = true;
     render();
-    Api::Query query{{QStringLiteral("page"), QString::number(page_)},
+    Api::Query query{{QStringLiteral("page"), QString::number(page)},
                      {QStringLiteral("size"), QString::number(kPageSize)}};
     if (const QString text = search_->text().trimmed(); !text.isEmpty())
         query.insert(QStringLiteral("search"), text);
@@ -233,6 +231,8 @@ QCoro::Task<> AdminQuestionsScreen::load(bool fresh) {
     } else {
         questions_.append(readList(answer.value(QLatin1String("items"))));
         total_ = readInt(answer.value(QLatin1String("total")));
+        // Only a page that arrived moves on: "Încă" after a failure asks for the same page again.
+        nextPage_ = page + 1;
         error_->hide();
     }
     loading_ = false;
@@ -290,14 +290,8 @@ QWidget* AdminQuestionsScreen::card(const QJsonObject& question) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(frame);
+    auto* title = new ClampedText(question.value(QLatin1String("text")).toString(), 2, frame);
     title->setObjectName(QStringLiteral("questionText"));
-    title->setWordWrap(true);
-    // At most two lines, cut with an ellipsis.
-    const QString text = question.value(QLatin1String("text")).toString();
-    title->setText(text);
-    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing());
-    title->setToolTip(text);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* sub = new QLabel(subtitle, frame);
     sub->setObjectName(QStringLiteral("questionSubtitle"));

@@ -27,7 +27,7 @@ public:
 
 private:
     QCoro::Task<> start();
-    // Page 0 with the selection cleared, or the next page appended to what is loaded.
+    // Page 0 with the selection cleared, or the next page not yet loaded appended to the list.
     QCoro::Task<> load(bool fresh);
     QCoro::Task<> move();
     QCoro::Task<> openEditor(std::optional<int> id);
@@ -52,7 +52,8 @@ private:
     QList<Chapter> chapters_;
     QList<QJsonObject> questions_;
     QList<int> selection_;
-    int page_ = 0;
+    // The page that "Încă" asks for.
+    int nextPage_ = 0;
     int total_ = 0;
     bool loading_ = false;
     // Answers of an older fresh load are dropped.

@@ -84,7 +84,6 @@ void AdminScreen::rebuild() {
     addEntry(QStringLiteral("calculate"), QStringLiteral("Recalculează întrebările capcană"),
              QStringLiteral("Se face și automat, zilnic"), QStringLiteral("recalculate"),
              [this] { recalculate(); });
-    page->column()->addStretch();
 }
 
 void AdminScreen::addEntry(const QString& icon, const QString& title, const QString& subtitle,

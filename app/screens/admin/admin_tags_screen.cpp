@@ -72,7 +72,6 @@ QWidget* AdminTagsScreen::page(const QList<QJsonObject>& tags) {
         connect(del, &QToolButton::clicked, this, [this, tag] { remove(tag); });
         content->addWidget(card);
     }
-    content->column()->addStretch();
     return content;
 }
 

@@ -81,7 +81,6 @@ QWidget* AdminUsersScreen::page(const QJsonObject& answer) {
         connect(row, &AccountRow::activated, this, [this, id] { openUser(id); });
         content->addWidget(row);
     }
-    content->column()->addStretch();
     return content;
 }
 

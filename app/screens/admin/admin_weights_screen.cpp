@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -79,11 +80,12 @@ void AdminWeightsScreen::showPage(const QJsonObject& weights) {
         field->setPlaceholderText(QStringLiteral("auto"));
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         const QJsonValue weight = weights.value(QString::number(chapter.id()));
+        // Every digit it has, so that saving again keeps the weight exactly.
         if (weight.isDouble())
-            field->setText(QString::number(weight.toDouble()));
+            field->setText(QString::number(weight.toDouble(), 'g', QLocale::FloatingPointShortest));
         row->addWidget(name, 1);
         row->addWidget(field);
-        content->column()->addLayout(row);
+        content->addLayout(row);
         fields_.insert(chapter.id(), field);
     }
     auto* buttons = new QHBoxLayout;
@@ -95,8 +97,7 @@ void AdminWeightsScreen::showPage(const QJsonObject& weights) {
     buttons->addWidget(save);
     buttons->addWidget(clear);
     buttons->addStretch();
-    content->column()->addLayout(buttons);
-    content->column()->addStretch();
+    content->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     connect(clear, &QPushButton::clicked, this, [this] {
         send({},

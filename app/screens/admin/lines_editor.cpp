@@ -16,6 +16,8 @@ QPlainTextEdit* linesEditor(const QString& text, int lines, int most, QWidget* p
     const auto fit = [edit, line, frame, lines, most] {
         const int wanted = int(edit->document()->size().height());
         edit->setFixedHeight(std::clamp(wanted, lines, most) * line + frame);
+        // Up to its largest height every line is in sight; a scroll handle appears only beyond it.
+        edit->setVerticalScrollBarPolicy(wanted > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     };
     fit();
     QObject::connect(edit->document(), &QTextDocument::contentsChanged, edit, fit);
