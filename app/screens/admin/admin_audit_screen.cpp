@@ -17,29 +17,34 @@ AdminAuditScreen::AdminAuditScreen(QWidget* parent)
     setObjectName(QStringLiteral("adminAuditScreen"));
     QVBoxLayout* layout = addPageTopBar(this, QStringLiteral("Jurnalul administrării"));
     Api& api = AppScope::read(this).api();
-    layout->addWidget(Loader::create<QJsonValue>(
+    layout->addWidget(Loader::create<Log>(
                           this,
-                          [&api]() -> QCoro::Task<QJsonValue> {
+                          [&api]() -> QCoro::Task<Log> {
                               Api::Query query;
                               query.insert(QStringLiteral("limit"), QStringLiteral("300"));
-                              co_return co_await api.get(AdminRequests::kAudit, query);
+                              Log log{co_await api.get(AdminRequests::kAudit, query), {}};
+                              for (const QJsonObject& chapter :
+                                   readList(co_await api.get(AdminRequests::kChapters)))
+                                  log.chapterNames.insert(readInt(chapter.value(QLatin1String("id"))),
+                                                          chapter.value(QLatin1String("name")).toString());
+                              co_return log;
                           },
-                          [this](const QJsonValue& answer, const Loader::Reload&) { return page(answer); }),
+                          [this](const Log& log, const Loader::Reload&) { return page(log); }),
                       1);
 }
 
-QWidget* AdminAuditScreen::page(const QJsonValue& answer) {
+QWidget* AdminAuditScreen::page(const Log& log) {
     auto* content = new ContentPage(nullptr, 760, {16, 16, 16, 16}, true);
-    const QList<QJsonObject> entries = readList(answer);
+    const QList<QJsonObject> entries = readList(log.entries);
     if (entries.isEmpty())
         content->addWidget(new QLabel(QStringLiteral("Nicio modificare încă."), content));
     for (const QJsonObject& item : entries) {
         const AuditEntry entry(item);
-        auto* row = new AccountRow(QStringLiteral("history"), entry.title(), entry.subtitle(), content);
+        auto* row = new AccountRow(QStringLiteral("history"), entry.title(log.chapterNames), entry.subtitle(),
+                                   content);
         row->setObjectName(QStringLiteral("auditEntry"));
         row->setCursor(Qt::ArrowCursor);
         content->addWidget(row);
     }
-    content->column()->addStretch();
     return content;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonValue>
 #include <QWidget>
 
-// "Jurnalul administrării": the latest administration actions, as the service lists them.
+// "Jurnalul administrării": the latest administration actions, as the service lists them, in words.
 class AdminAuditScreen : public QWidget {
     Q_OBJECT
 
@@ -11,5 +12,11 @@ public:
     explicit AdminAuditScreen(QWidget* parent = nullptr);
 
 private:
-    QWidget* page(const QJsonValue& answer);
+    // The log and the names of the chapters that its entries give by id.
+    struct Log {
+        QJsonValue entries;
+        QHash<int, QString> chapterNames;
+    };
+
+    QWidget* page(const Log& log);
 };
