@@ -5,15 +5,18 @@
 #include "api/formatters.h"
 #include "api/json_readers.h"
 #include "components/common/content_page.h"
+#include "components/common/dialogs.h"
 #include "components/common/loader.h"
 #include "components/common/show_notice.h"
 #include "components/design/section_title.h"
+#include "components/design/switch.h"
 #include "components/top_actions/page_top_bar.h"
 #include "screens/account/account_row.h"
+#include "screens/account/event_wording.h"
 #include "state/app_scope.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -71,7 +74,7 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
 
     const AppState& state = AppScope::read(this);
     const bool own = state.account && state.account->id() == account.id();
-    auto* role = new QCheckBox(QStringLiteral("Administrator"));
+    auto* role = new Switch(QStringLiteral("Administrator"));
     role->setObjectName(QStringLiteral("adminRole"));
     role->setChecked(account.isAdmin());
     role->setEnabled(!own);
@@ -85,13 +88,12 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
     roleRow->setObjectName(QStringLiteral("roleRow"));
     roleRow->setCursor(Qt::ArrowCursor);
     content->addWidget(roleRow);
-    connect(role, &QCheckBox::clicked, this, [this, role, admin = account.isAdmin()](bool on) {
-        // The switch shows the loaded role until the reloaded page shows the new one.
-        role->setChecked(admin);
-        act(QStringLiteral("PUT"), AdminRequests::userRole(id_),
-            QJsonObject{{QStringLiteral("role"), on ? QStringLiteral("ADMIN") : QStringLiteral("USER")}},
-            on ? QStringLiteral("E administrator.") : QStringLiteral("Nu mai e administrator."));
-    });
+    connect(role, &Switch::clicked, this,
+            [this, role, admin = account.isAdmin(), email = account.email().value_or(QString())](bool on) {
+                // The switch shows the loaded role until the reloaded page shows the new one.
+                role->setChecked(admin);
+                changeRole(on, email);
+            });
 
     // A row of its own, so it stays above the sessions.
     auto* buttonRow = new QWidget(content);
@@ -118,7 +120,15 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
     });
 
     content->addWidget(new SectionTitle(QStringLiteral("Sesiuni active"), content));
-    for (const QJsonObject& session : readList(answer.value(QLatin1String("sessions")))) {
+    const QList<QJsonObject> sessions = readList(answer.value(QLatin1String("sessions")));
+    if (sessions.isEmpty()) {
+        auto* none =
+            new QLabel(QStringLiteral("Nicio sesiune activă: nu e conectat pe niciun dispozitiv."), content);
+        none->setObjectName(QStringLiteral("noSessions"));
+        none->setProperty("muted", true);
+        content->addWidget(none);
+    }
+    for (const QJsonObject& session : sessions) {
         const auto name = readTextOrNone(session.value(QLatin1String("deviceName")));
         const auto type = readTextOrNone(session.value(QLatin1String("deviceType")));
         content->addWidget(compactRow(name ? *name : type.value_or(QString()),
@@ -128,13 +138,45 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
     content->addWidget(new SectionTitle(QStringLiteral("Jurnal de securitate"), content));
     const QList<QJsonObject> events = readList(answer.value(QLatin1String("securityEvents")));
     for (const QJsonObject& event : events.first(std::min<qsizetype>(events.size(), kShownEvents))) {
-        content->addWidget(compactRow(event.value(QLatin1String("type")).toString(),
-                                      fmtDateTime(readInstant(event.value(QLatin1String("createdAt")))) +
-                                          QStringLiteral(" · ") + event.value(QLatin1String("ip")).toString(),
-                                      QStringLiteral("securityEvent"), content));
+        content->addWidget(compactRow(eventTitle(event.value(QLatin1String("type")).toString()),
+                                      eventSubtitle(event), QStringLiteral("securityEvent"), content));
     }
-    content->column()->addStretch();
     return content;
+}
+
+namespace {
+
+// A role change: the question before it, its confirming button, the notice after it, the body sent.
+struct RoleChange {
+    QString title;
+    QString text;
+    QString button;
+    QString done;
+    QJsonObject body;
+};
+
+RoleChange roleChange(bool admin, const QString& email) {
+    if (admin)
+        return {QStringLiteral("Faci administrator?"),
+                email + QStringLiteral(" va putea modifica întrebările, capitolele, categoriile și rolurile "
+                                       "celorlalți useri."),
+                QStringLiteral("Fă administrator"), QStringLiteral("E administrator."),
+                QJsonObject{{QStringLiteral("role"), QStringLiteral("ADMIN")}}};
+    return {QStringLiteral("Scoți rolul de administrator?"),
+            email + QStringLiteral(" nu va mai avea acces la administrare."), QStringLiteral("Scoate rolul"),
+            QStringLiteral("Nu mai e administrator."),
+            QJsonObject{{QStringLiteral("role"), QStringLiteral("USER")}}};
+}
+
+} // namespace
+
+QCoro::Task<> AdminUserScreen::changeRole(bool admin, QString email) {
+    QPointer<AdminUserScreen> self(this);
+    const RoleChange change = roleChange(admin, email);
+    const bool sure = co_await confirm(this, change.title, change.text, change.button);
+    if (!self || !sure)
+        co_return;
+    co_await act(QStringLiteral("PUT"), AdminRequests::userRole(id_), change.body, change.done);
 }
 
 QCoro::Task<> AdminUserScreen::act(QString method, QString path, std::optional<QJsonObject> body,

@@ -18,6 +18,8 @@ public:
 
 private:
     QWidget* page(const QJsonObject& answer);
+    // Asks first, then grants or removes the administrator role.
+    QCoro::Task<> changeRole(bool admin, QString email);
     // Sends the change; on success shows the message and loads the page again.
     QCoro::Task<> act(QString method, QString path, std::optional<QJsonObject> body, QString message);
 
