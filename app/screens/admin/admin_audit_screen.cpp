@@ -22,9 +22,12 @@ AdminAuditScreen::AdminAuditScreen(QWidget* parent)
                           [&api]() -> QCoro::Task<Log> {
                               Api::Query query;
                               query.insert(QStringLiteral("limit"), QStringLiteral("300"));
-                              Log log{co_await api.get(AdminRequests::kAudit, query), {}};
-                              for (const QJsonObject& chapter :
-                                   readList(co_await api.get(AdminRequests::kChapters)))
+                              // Each answer is awaited on a line of its own: GCC 12 loses a temporary awaited
+                              // inside an aggregate's initialiser.
+                              Log log;
+                              log.entries = co_await api.get(AdminRequests::kAudit, query);
+                              const QJsonValue chapters = co_await api.get(AdminRequests::kChapters);
+                              for (const QJsonObject& chapter : readList(chapters))
                                   log.chapterNames.insert(readInt(chapter.value(QLatin1String("id"))),
                                                           chapter.value(QLatin1String("name")).toString());
                               co_return log;
