@@ -4,6 +4,7 @@
 #include "api/category.h"
 #include "api/json_readers.h"
 #include "components/common/content_page.h"
+#include "components/common/dialogs.h"
 #include "components/common/loader.h"
 #include "components/common/show_notice.h"
 #include "components/design/click_through_labels.h"
@@ -51,9 +52,10 @@ QList<Field> categoryFields(const QJsonObject& category) {
              .initial = numberText(category.value(QLatin1String("minCorrect"))),
              .number = true},
             {.key = QStringLiteral("active"),
-             .label = QStringLiteral("Activă (da / nu)"),
+             .label = QStringLiteral("Activă (o văd cursanții)"),
              .initial = readFlag(category.value(QLatin1String("active"))) ? QStringLiteral("da")
-                                                                          : QStringLiteral("nu")}};
+                                                                          : QStringLiteral("nu"),
+             .toggle = true}};
 }
 
 } // namespace
@@ -94,7 +96,6 @@ QWidget* AdminCategoriesScreen::page(const QList<QJsonObject>& categories) {
         });
         content->addWidget(card);
     }
-    content->column()->addStretch();
     return content;
 }
 
@@ -105,9 +106,18 @@ QCoro::Task<> AdminCategoriesScreen::edit(QJsonObject category) {
     const auto values = co_await formDialog(this, QStringLiteral("Categoria ") + code, fields);
     if (!self || !values)
         co_return;
-    QJsonObject body{
-        {QStringLiteral("name"), values->value(QStringLiteral("name"))},
-        {QStringLiteral("active"), values->value(QStringLiteral("active")).toLower().startsWith(u'd')}};
+    const bool active = values->value(QStringLiteral("active")) == QLatin1String("da");
+    // Switching a category off hides it from every learner: only on purpose.
+    if (readFlag(category.value(QLatin1String("active"))) && !active) {
+        const bool sure = co_await confirm(
+            this, QStringLiteral("Dezactivezi categoria ") + code + u'?',
+            QStringLiteral("Cursanții nu o vor mai putea alege și nu vor mai primi teste din ea."),
+            QStringLiteral("Dezactivează"));
+        if (!self || !sure)
+            co_return;
+    }
+    QJsonObject body{{QStringLiteral("name"), values->value(QStringLiteral("name"))},
+                     {QStringLiteral("active"), active}};
     for (const char* key : {"questionCount", "durationMinutes", "maxWrong", "minCorrect"})
         body.insert(QLatin1String(key), numberOrNull(toInt(values->value(QLatin1String(key)))));
     AppState& state = AppScope::read(this);

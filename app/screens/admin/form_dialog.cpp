@@ -2,9 +2,11 @@
 
 #include "components/common/dialog_layout.h"
 #include "components/common/dialogs.h"
+#include "components/design/switch.h"
 #include "screens/admin/lines_editor.h"
 
 #include <QDoubleValidator>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,7 +37,11 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>
         auto* caption = new QLabel(field.label, inner);
         caption->setProperty("muted", true);
         QWidget* editor = nullptr;
-        if (field.lines > 1) {
+        if (field.toggle) {
+            auto* toggle = new Switch(field.label, inner);
+            toggle->setChecked(field.initial == QLatin1String("da"));
+            editor = toggle;
+        } else if (field.lines > 1) {
             editor = linesEditor(field.initial.value_or(QString()), field.lines, field.lines + 4, inner);
         } else {
             auto* line = new QLineEdit(field.initial.value_or(QString()), inner);
@@ -50,9 +56,11 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>
         editor->setObjectName(field.key);
         editor->setAccessibleName(field.label);
         caption->setBuddy(editor);
-        auto* pair = new QVBoxLayout;
+        // A switch stands at the end of its label's line; a text field under its label.
+        QBoxLayout* pair = field.toggle ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                        : static_cast<QBoxLayout*>(new QVBoxLayout);
         pair->setSpacing(4);
-        pair->addWidget(caption);
+        pair->addWidget(caption, field.toggle ? 1 : 0);
         pair->addWidget(editor);
         column->addLayout(pair);
         editors_.append(editor);
@@ -75,9 +83,13 @@ QMap<QString, QString> FormDialog::values() const {
     QMap<QString, QString> values;
     for (qsizetype i = 0; i < fields_.size(); ++i) {
         QWidget* editor = editors_.at(i);
-        const QString text = qobject_cast<QLineEdit*>(editor)
-                                 ? qobject_cast<QLineEdit*>(editor)->text()
-                                 : qobject_cast<QPlainTextEdit*>(editor)->toPlainText();
+        QString text;
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text();
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
+            text = lines->toPlainText();
+        else
+            text = qobject_cast<Switch*>(editor)->isChecked() ? QStringLiteral("da") : QStringLiteral("nu");
         values.insert(fields_.at(i).key, text.trimmed());
     }
     return values;

@@ -18,6 +18,7 @@ struct Field {
     std::optional<QString> initial;
     bool number = false; // a numeric keyboard with a decimal point
     int lines = 1;       // above 1: a field of at least that many lines, growing to lines + 4
+    bool toggle = false; // a switch beside the label instead of a text field: "da" when on, else "nu"
 };
 
 // The administration pages' form: one captioned field per Field, "Renunță" and "Salvează". It

@@ -5,6 +5,7 @@
 #include "client_window.h"
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
+#include "components/common/content_page.h"
 #include "components/common/spinner.h"
 #include "components/question_card/report_button.h"
 #include "components/top_actions/top_bar.h"
@@ -12,13 +13,16 @@
 #include "screens/account/account_row.h"
 #include "screens/account/account_screen.h"
 #include "screens/admin/admin_audit_screen.h"
+#include "screens/admin/admin_categories_screen.h"
 #include "screens/admin/admin_chapters_screen.h"
 #include "screens/admin/admin_question_edit_screen.h"
 #include "screens/admin/admin_questions_screen.h"
 #include "screens/admin/admin_screen.h"
 #include "screens/admin/admin_user_screen.h"
 #include "screens/admin/admin_users_screen.h"
+#include "screens/admin/admin_weights_screen.h"
 #include "screens/admin/chapter_choice_dialog.h"
+#include "screens/admin/clamped_text.h"
 #include "screens/admin/form_dialog.h"
 #include "screens/exam/test_launcher.h"
 #include "screens/home_shell/element_meniu.h"
@@ -30,14 +34,17 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <stdexcept>
@@ -165,6 +172,47 @@ AccountRow* userCard(QWidget* page, const QString& email) {
     return nullptr;
 }
 
+// The ids of the question cards on the list page, top to bottom.
+QList<int> listedIds(QWidget* page) {
+    QList<int> ids;
+    for (QLabel* sub : page->findChildren<QLabel*>(QStringLiteral("questionSubtitle")))
+        ids.append(sub->text().section(u' ', 0, 0).mid(1).toInt());
+    return ids;
+}
+
+QList<int> questionIds(Api& api, int page) {
+    QList<int> ids;
+    for (const QJsonValue& item :
+         awaitTask(api.get(QStringLiteral("/api/admin/questions"),
+                           Api::Query{{QStringLiteral("page"), QString::number(page)},
+                                      {QStringLiteral("size"), QStringLiteral("50")}}))
+             .toObject()
+             .value(QStringLiteral("items"))
+             .toArray())
+        ids.append(item.toObject().value(QStringLiteral("id")).toInt());
+    return ids;
+}
+
+int top(QWidget* page, QWidget* widget) {
+    return widget->mapTo(page, QPoint(0, 0)).y();
+}
+
+// The category's card on the categories page.
+AccountRow* categoryCard(QWidget* page, const QString& name) {
+    for (AccountRow* row : page->findChildren<AccountRow*>(QStringLiteral("category")))
+        if ((row->title() == name || row->title() == name + QStringLiteral(" (inactivă)")) &&
+            row->isVisibleTo(page))
+            return row;
+    return nullptr;
+}
+
+QJsonObject adminCategory(Api& api, const QString& code) {
+    for (const QJsonValue item : awaitTask(api.get(QStringLiteral("/api/admin/categories"))).toArray())
+        if (item.toObject().value(QStringLiteral("code")).toString() == code)
+            return item.toObject();
+    return {};
+}
+
 // Opens the drop-down list and clicks the entry that starts with `text`, as a user picks one.
 void chooseInList(QComboBox* box, const QString& text) {
     clickWidget(box);
@@ -237,9 +285,67 @@ private Q_SLOTS:
                 e.insert(QStringLiteral("adminEmail"), *email);
             return e;
         };
+        const auto on = [](QJsonObject e, const QString& target) {
+            e.insert(QStringLiteral("targetId"), target);
+            return e;
+        };
+        // Actions the client words: what changed, without codes or JSON.
+        QTest::newRow("question changed")
+            << on(entry("admin_question_update", QStringLiteral("v2"), QStringLiteral("a@b.ro")),
+                  QStringLiteral("2001"))
+            << "Întrebare modificată: Întrebarea #2001 · v2"
+            << " · a@b.ro";
+        QTest::newRow("question added")
+            << on(entry("admin_question_create", QStringLiteral("v1"), std::nullopt), QStringLiteral("2002"))
+            << "Întrebare nouă: Întrebarea #2002 · v1"
+            << " · admin 7";
+        QTest::newRow("questions moved")
+            << on(entry("admin_question_move", QStringLiteral("Prim ajutor: 12 13"), std::nullopt),
+                  QStringLiteral("9"))
+            << "2 întrebări mutate în „Prim ajutor”: #12, #13"
+            << " · admin 7";
+        QTest::newRow("report closed")
+            << on(entry("admin_report_close", QStringLiteral("întrebarea 12"), std::nullopt),
+                  QStringLiteral("4"))
+            << "Semnalare închisă: Întrebarea #12"
+            << " · admin 7";
+        QTest::newRow("category rules")
+            << on(entry(
+                      "admin_category_update",
+                      QStringLiteral(R"({"active":true,"durationMinutes":30,"maxWrong":4,"minCorrect":null,)"
+                                     R"("name":"Autoturisme","questionCount":26})"),
+                      std::nullopt),
+                  QStringLiteral("B"))
+            << "Categoria B modificată: „Autoturisme”, activă; 26 de întrebări, 30 de minute, 4 greșeli "
+               "permise, corectele minime de verificat"
+            << " · admin 7";
+        QTest::newRow("weights") << on(entry("admin_weights_update", QStringLiteral(R"({"5":0.1,"7":2})"),
+                                             std::nullopt),
+                                       QStringLiteral("B"))
+                                 << "Ponderile categoriei B schimbate: capitolul 5: 0,1; capitolul 7: 2"
+                                 << " · admin 7";
+        QTest::newRow("weights cleared")
+            << on(entry("admin_weights_update", QStringLiteral("{}"), std::nullopt), QStringLiteral("C"))
+            << "Ponderile categoriei C șterse: simularea e proporțională cu numărul de întrebări"
+            << " · admin 7";
+        QTest::newRow("chapter renamed")
+            << on(entry("admin_chapter_update", QStringLiteral("Viteza → Viteza legală"), std::nullopt),
+                  QStringLiteral("6"))
+            << "Capitol modificat: „Viteza” → „Viteza legală”"
+            << " · admin 7";
+        QTest::newRow("role given") << on(entry("admin_user_role", QStringLiteral("x@y.ro: USER → ADMIN"),
+                                                std::nullopt),
+                                          QStringLiteral("3"))
+                                    << "Rol de administrator dat: x@y.ro"
+                                    << " · admin 7";
+        QTest::newRow("role taken") << on(entry("admin_user_role", QStringLiteral("x@y.ro: ADMIN → USER"),
+                                                std::nullopt),
+                                          QStringLiteral("3"))
+                                    << "Rol de administrator scos: x@y.ro"
+                                    << " · admin 7";
+        // Actions it does not know: the code without its prefix and the details as stored.
         QTest::newRow("prefix removed")
-            << entry("admin_question_update", QStringLiteral("12"), QStringLiteral("a@b.ro"))
-            << "question_update · 12"
+            << entry("admin_new_thing", QStringLiteral("12"), QStringLiteral("a@b.ro")) << "new_thing · 12"
             << " · a@b.ro";
         QTest::newRow("no prefix") << entry("stats_recalculate", QStringLiteral("3"), std::nullopt)
                                    << "stats_recalculate · 3"
@@ -383,9 +489,26 @@ private Q_SLOTS:
             QWidget* list = c->top<AdminQuestionsScreen>();
             QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPushButton>(QStringLiteral("more")), kSlowMs);
             const QList<QWidget*> cards = list->findChildren<QWidget*>(QStringLiteral("question"));
-            const auto top = [list](QWidget* w) { return w->mapTo(list, QPoint(0, 0)).y(); };
-            QVERIFY(top(c->shown<QLineEdit>(QStringLiteral("search"))) < top(cards.first()));
-            QVERIFY(top(cards.last()) < top(c->shown<QPushButton>(QStringLiteral("more"))));
+            QVERIFY(top(list, c->shown<QLineEdit>(QStringLiteral("search"))) < top(list, cards.first()));
+            QVERIFY(top(list, cards.last()) < top(list, c->shown<QPushButton>(QStringLiteral("more"))));
+        }
+        // "Încă" after a failed load asks for the same page again: a search too long for the
+        // service fails, then with the field cleared the next 50 questions follow the first 50.
+        {
+            QWidget* list = c->top<AdminQuestionsScreen>();
+            auto* search = c->shown<QLineEdit>(QStringLiteral("search"));
+            QGuiApplication::clipboard()->setText(QString(9000, u'x'));
+            clickWidget(search);
+            QTest::keySequence(search, QKeySequence::Paste);
+            c->click(QStringLiteral("more"));
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QLabel>(QStringLiteral("listError")) &&
+                                         c->shown<QPushButton>(QStringLiteral("more")),
+                                     kSlowMs);
+            QTest::keySequence(search, QKeySequence::SelectAll);
+            QTest::keyClick(search, Qt::Key_Backspace);
+            c->click(QStringLiteral("more"));
+            const QList<int> expected = questionIds(c->state->api(), 0) + questionIds(c->state->api(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(listedIds(list), expected, kSlowMs);
         }
         clickWidget(questionCard(c->top<AdminQuestionsScreen>(), id));
         QTRY_VERIFY(c->top<AdminQuestionEditScreen>());
@@ -478,32 +601,87 @@ private Q_SLOTS:
                  theirs);
     }
     void roleSwitchesBothWaysAndStays() {
+        // The learner signed in on another device: a session and a sign-in in the security log.
+        const QJsonObject demoLearner =
+            QJsonDocument::fromJson([] {
+                QFile file(QStringLiteral(VELMORA_CONTENT_DIR "/demo-accounts.json"));
+                file.open(QIODevice::ReadOnly);
+                return file.readAll();
+            }())
+                .object()
+                .value(QStringLiteral("learner"))
+                .toObject();
+        Api device(velmora->baseUrl());
+        awaitTask(device.authPost(
+            QStringLiteral("/api/auth/login"),
+            QJsonObject{{QStringLiteral("email"), demoLearner.value(QStringLiteral("email"))},
+                        {QStringLiteral("password"), demoLearner.value(QStringLiteral("password"))}}));
+
         auto c = adminClient(velmora->baseUrl());
         const QString learner = QStringLiteral("elev@velmora.test");
         openAdministration(*c);
         QTRY_VERIFY(c->top<AdminScreen>());
         clickWords(c->top<AdminScreen>(), QStringLiteral("Useri"));
         QTRY_VERIFY(c->top<AdminUsersScreen>());
+
+        // The user's page in words: the security log without codes; without sessions, a sentence
+        // that says so.
+        {
+            QTRY_VERIFY_WITH_TIMEOUT(userCard(c->top<AdminUsersScreen>(), learner), kSlowMs);
+            clickWidget(userCard(c->top<AdminUsersScreen>(), learner));
+            QTRY_VERIFY(c->top<AdminUserScreen>());
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<AccountRow>(QStringLiteral("securityEvent")), kSlowMs);
+            const QStringList events = rowTitles(c->top<AdminUserScreen>(), QStringLiteral("securityEvent"));
+            QVERIFY2(events.contains(QStringLiteral("Autentificare reușită")), qPrintable(events.join(u'|')));
+            for (const QString& title : events)
+                QVERIFY2(!title.contains(u'_'), qPrintable(title));
+            QVERIFY(c->shown<AccountRow>(QStringLiteral("session")));
+            QVERIFY(!c->shown<QLabel>(QStringLiteral("noSessions")));
+            c->click(QStringLiteral("signOutEverywhere"));
+            QTRY_COMPARE_WITH_TIMEOUT(c->notice(), QStringLiteral("Delogat de pe toate dispozitivele."),
+                                      kSlowMs);
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QLabel>(QStringLiteral("noSessions")), kSlowMs);
+            QVERIFY(!c->shown<AccountRow>(QStringLiteral("session")));
+            QVERIFY(c->shown<QLabel>(QStringLiteral("noSessions"))
+                        ->text()
+                        .startsWith(QStringLiteral("Nicio sesiune")));
+            c->click(QStringLiteral("back"));
+            QTRY_VERIFY(c->top<AdminUsersScreen>());
+        }
         for (const bool admin : {true, false}) {
             QTRY_VERIFY_WITH_TIMEOUT(userCard(c->top<AdminUsersScreen>(), learner), kSlowMs);
             clickWidget(userCard(c->top<AdminUsersScreen>(), learner));
             QTRY_VERIFY(c->top<AdminUserScreen>());
-            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")), kSlowMs);
-            QCOMPARE(c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked(), !admin);
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QAbstractButton>(QStringLiteral("adminRole")), kSlowMs);
+            QCOMPARE(c->shown<QAbstractButton>(QStringLiteral("adminRole"))->isChecked(), !admin);
             // The actions come before the sessions and the log.
             QVERIFY(c->shown<QPushButton>(QStringLiteral("unlock"))
                         ->mapTo(c->top<AdminUserScreen>(), QPoint())
                         .y() <
                     wordsPosition(c->top<AdminUserScreen>(), QStringLiteral("Sesiuni active")).y());
-            c->click(c->shown<QCheckBox>(QStringLiteral("adminRole")));
+            // The change is asked first; cancelled, nothing changes.
+            for (const bool sure : {false, true}) {
+                c->click(c->shown<QAbstractButton>(QStringLiteral("adminRole")));
+                QTRY_VERIFY(c->dialog<ConfirmDialog>());
+                QCOMPARE(
+                    c->dialog<ConfirmDialog>()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+                    admin ? QStringLiteral("Faci administrator?")
+                          : QStringLiteral("Scoți rolul de administrator?"));
+                clickWords(c->dialog<ConfirmDialog>(), !sure   ? QStringLiteral("Renunță")
+                                                       : admin ? QStringLiteral("Fă administrator")
+                                                               : QStringLiteral("Scoate rolul"));
+                QTRY_VERIFY(!c->dialog<ConfirmDialog>());
+                if (!sure)
+                    QCOMPARE(c->shown<QAbstractButton>(QStringLiteral("adminRole"))->isChecked(), !admin);
+            }
             QTRY_COMPARE_WITH_TIMEOUT(c->notice(),
                                       admin ? QStringLiteral("E administrator.")
                                             : QStringLiteral("Nu mai e administrator."),
                                       kSlowMs);
-            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")) &&
-                                         c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked() ==
-                                             admin,
-                                     kSlowMs);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                c->shown<QAbstractButton>(QStringLiteral("adminRole")) &&
+                    c->shown<QAbstractButton>(QStringLiteral("adminRole"))->isChecked() == admin,
+                kSlowMs);
 
             // Reopened from the list, the page shows the stored role.
             c->click(QStringLiteral("back"));
@@ -516,8 +694,8 @@ private Q_SLOTS:
                 kSlowMs);
             clickWidget(userCard(c->top<AdminUsersScreen>(), learner));
             QTRY_VERIFY(c->top<AdminUserScreen>());
-            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QCheckBox>(QStringLiteral("adminRole")), kSlowMs);
-            QCOMPARE(c->shown<QCheckBox>(QStringLiteral("adminRole"))->isChecked(), admin);
+            QTRY_VERIFY_WITH_TIMEOUT(c->shown<QAbstractButton>(QStringLiteral("adminRole")), kSlowMs);
+            QCOMPARE(c->shown<QAbstractButton>(QStringLiteral("adminRole"))->isChecked(), admin);
             c->click(QStringLiteral("back"));
             QTRY_VERIFY(c->top<AdminUsersScreen>());
         }
@@ -577,6 +755,178 @@ private Q_SLOTS:
                         .contains(QStringLiteral(" · Prim ajutor · ")));
         }
     }
+    // A new question reads top to bottom: the correct answer right under the variants, in sight
+    // without scrolling; one-line fields without a scroll handle; saved as typed. Its long text is
+    // cut in the list at two lines with an ellipsis.
+    void newQuestionReadsTopToBottom() {
+        auto c = adminClient(velmora->baseUrl());
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Întrebări"));
+        QTRY_VERIFY(c->top<AdminQuestionsScreen>());
+        c->click(QStringLiteral("add"));
+        QTRY_VERIFY(c->top<AdminQuestionEditScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QPushButton>(QStringLiteral("save")), kSlowMs);
+        QWidget* editor = c->top<AdminQuestionEditScreen>();
+        const QStringList order{
+            QStringLiteral("text"),     QStringLiteral("optionA"),     QStringLiteral("optionC"),
+            QStringLiteral("correctA"), QStringLiteral("explanation"), QStringLiteral("legalReference"),
+            QStringLiteral("chapter"),  QStringLiteral("active"),      QStringLiteral("save")};
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QVERIFY2(top(editor, c->shown<QWidget>(order.at(i - 1))) <
+                         top(editor, c->shown<QWidget>(order.at(i))),
+                     qPrintable(order.at(i)));
+        for (const QString& name :
+             {QStringLiteral("text"), QStringLiteral("optionA"), QStringLiteral("optionB")}) {
+            auto* field = c->shown<QPlainTextEdit>(name);
+            QVERIFY2(!field->verticalScrollBar()->isVisible(), qPrintable(name));
+            QVERIFY2(field->viewport()->height() >= field->fontMetrics().lineSpacing(), qPrintable(name));
+        }
+
+        // Typed keys are plain ASCII.
+        const QString text =
+            QStringLiteral("Intrebare de proba despre semnalizarea schimbarii directiei de mers "
+                           "la iesirea din sensul giratoriu, in localitate si in afara ei, ziua "
+                           "si noaptea, pe drum uscat sau umed, cu vizibilitate buna sau redusa, "
+                           "cu sau fara remorca, cu sau fara pasageri, cu sau fara marfa, cand "
+                           "circulatia e dirijata de un politist sau de semafoare.");
+        const QList<std::pair<QString, QString>> typed{{QStringLiteral("text"), text},
+                                                       {QStringLiteral("optionA"), QStringLiteral("da")},
+                                                       {QStringLiteral("optionB"), QStringLiteral("nu")},
+                                                       {QStringLiteral("optionC"), QStringLiteral("uneori")}};
+        for (const auto& [name, words] : typed) {
+            clickWidget(c->shown<QPlainTextEdit>(name));
+            QTest::keyClicks(c->shown<QPlainTextEdit>(name), words);
+        }
+        auto* correct = c->shown<QPushButton>(QStringLiteral("correctA"));
+        QVERIFY(correct->visibleRegion().contains(correct->rect().center()));
+        clickWidget(correct);
+        QVERIFY(correct->isChecked());
+        c->click(QStringLiteral("save"));
+        QTRY_VERIFY_WITH_TIMEOUT(c->top<AdminQuestionsScreen>(), kSlowMs);
+        QVERIFY(c->notice() != QStringLiteral("Alege cel puțin un răspuns corect."));
+
+        const QJsonArray found =
+            awaitTask(c->state->api().get(
+                          QStringLiteral("/api/admin/questions"),
+                          Api::Query{{QStringLiteral("search"), QStringLiteral("Intrebare de proba")}}))
+                .toObject()
+                .value(QStringLiteral("items"))
+                .toArray();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().toObject().value(QStringLiteral("correctAnswers")).toString(),
+                 QStringLiteral("A"));
+
+        QWidget* list = c->top<AdminQuestionsScreen>();
+        auto* search = c->shown<QLineEdit>(QStringLiteral("search"));
+        clickWidget(search);
+        QTest::keyClicks(search, QStringLiteral("Intrebare de proba"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(listedIds(list).size() == 1 && !list->findChild<Spinner*>()->isVisible(),
+                                 kSlowMs);
+        auto* title = list->findChild<ClampedText*>(QStringLiteral("questionText"));
+        QVERIFY(title);
+        const QStringList lines = title->lines(title->width());
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().endsWith(u'…'), qPrintable(lines.last()));
+        QCOMPARE(title->height(), 2 * title->fontMetrics().lineSpacing());
+    }
+
+    // Weights keep every digit through a save; a category is switched off only after a question;
+    // the log says both in words.
+    void categoryAndWeightsChangesInWords() {
+        auto c = adminClient(velmora->baseUrl());
+        Api& api = c->state->api();
+        const QJsonObject chapter =
+            awaitTask(api.get(QStringLiteral("/api/categories/B/chapters"))).toArray().first().toObject();
+        const QString chapterId = QString::number(chapter.value(QStringLiteral("id")).toInt());
+        const double weight = 1.23456789;
+        awaitTask(
+            api.put(QStringLiteral("/api/admin/categories/B/weights"), QJsonObject{{chapterId, weight}}));
+
+        openAdministration(*c);
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Categorii și ponderi"));
+        QTRY_VERIFY(c->top<AdminCategoriesScreen>());
+        const QString nameB =
+            adminCategory(api, QStringLiteral("B")).value(QStringLiteral("name")).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(categoryCard(c->top<AdminCategoriesScreen>(), nameB), kSlowMs);
+        clickWidget(categoryCard(c->top<AdminCategoriesScreen>(), nameB)
+                        ->findChild<QPushButton*>(QStringLiteral("weights")));
+        QTRY_VERIFY(c->top<AdminWeightsScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QLineEdit>(QStringLiteral("weight_") + chapterId), kSlowMs);
+        QWidget* weights = c->top<AdminWeightsScreen>();
+        auto* field = c->shown<QLineEdit>(QStringLiteral("weight_") + chapterId);
+        QCOMPARE(field->text(), QStringLiteral("1.23456789"));
+        // The first chapter's line follows the introduction, with no gap between them.
+        QLabel* intro = nullptr;
+        for (QLabel* label : weights->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Ponderea fiecărui capitol")))
+                intro = label;
+        QVERIFY(intro);
+        QVERIFY2(top(weights, field) - (top(weights, intro) + intro->height()) < 48,
+                 qPrintable(QString::number(top(weights, field) - top(weights, intro))));
+        clickWords(weights, QStringLiteral("Salvează"));
+        QTRY_COMPARE_WITH_TIMEOUT(c->notice(), QStringLiteral("Ponderile au fost salvate."), kSlowMs);
+        QTRY_VERIFY(c->top<AdminCategoriesScreen>());
+        QCOMPARE(awaitTask(api.get(QStringLiteral("/api/admin/categories/B/weights")))
+                     .toObject()
+                     .value(chapterId)
+                     .toDouble(),
+                 weight);
+
+        // Category C: switched off only when confirmed, switched on without asking.
+        const QString nameC =
+            adminCategory(api, QStringLiteral("C")).value(QStringLiteral("name")).toString();
+        QVERIFY(adminCategory(api, QStringLiteral("C")).value(QStringLiteral("active")).toBool());
+        for (const QString& answer : {QStringLiteral("Renunță"), QStringLiteral("Dezactivează"), QString()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(categoryCard(c->top<AdminCategoriesScreen>(), nameC), kSlowMs);
+            // Opened from the keyboard, as the card has the focus.
+            categoryCard(c->top<AdminCategoriesScreen>(), nameC)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(categoryCard(c->top<AdminCategoriesScreen>(), nameC), Qt::Key_Return);
+            QTRY_VERIFY(c->dialog<FormDialog>());
+            auto* active = c->dialog<FormDialog>()->findChild<QAbstractButton*>(QStringLiteral("active"));
+            QVERIFY(active);
+            const bool wasOn = active->isChecked();
+            QCOMPARE(wasOn, !answer.isEmpty());
+            clickWidget(active);
+            QCOMPARE(active->isChecked(), !wasOn);
+            clickWords(c->dialog<FormDialog>(), QStringLiteral("Salvează"));
+            if (!answer.isEmpty()) {
+                QTRY_VERIFY(c->dialog<ConfirmDialog>());
+                QCOMPARE(
+                    c->dialog<ConfirmDialog>()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(),
+                    QStringLiteral("Dezactivezi categoria C?"));
+                clickWords(c->dialog<ConfirmDialog>(), answer);
+                QTRY_VERIFY(!c->dialog<ConfirmDialog>());
+            }
+            const bool on = answer != QStringLiteral("Dezactivează");
+            QTRY_VERIFY_WITH_TIMEOUT(!c->dialog<FormDialog>() &&
+                                         categoryCard(c->top<AdminCategoriesScreen>(), nameC) &&
+                                         categoryCard(c->top<AdminCategoriesScreen>(), nameC)
+                                                 ->title()
+                                                 .endsWith(QStringLiteral(" (inactivă)")) == !on,
+                                     kSlowMs);
+            QCOMPARE(adminCategory(api, QStringLiteral("C")).value(QStringLiteral("active")).toBool(), on);
+        }
+
+        c->click(QStringLiteral("back"));
+        QTRY_VERIFY(c->top<AdminScreen>());
+        clickWords(c->top<AdminScreen>(), QStringLiteral("Jurnalul administrării"));
+        QTRY_VERIFY(c->top<AdminAuditScreen>());
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<AccountRow>(QStringLiteral("auditEntry")), kSlowMs);
+        const QStringList log = rowTitles(c->top<AdminAuditScreen>(), QStringLiteral("auditEntry"));
+        QVERIFY2(log.contains(QStringLiteral("Ponderile categoriei B schimbate: „") +
+                              chapter.value(QStringLiteral("name")).toString() +
+                              QStringLiteral("”: 1,23456789")),
+                 qPrintable(log.join(u'\n')));
+        QVERIFY2(log.first().startsWith(QStringLiteral("Categoria C modificată: „") + nameC +
+                                        QStringLiteral("”, activă; ")),
+                 qPrintable(log.first()));
+        for (const QString& title : log)
+            QVERIFY2(!title.contains(u'{'), qPrintable(title));
+    }
+
     // A learner reports the question on screen after its answer is shown: cancelling and a text
     // the service refuses send nothing; then the administrator finds the report with "Cu semnalări"
     // and closes it in the editor.
