@@ -1,4 +1,5 @@
 #include "auth/login_throttle.h"
+#include "core/iso_time.h"
 #include "test_server.h"
 
 #include <atomic>
@@ -209,6 +210,27 @@ TEST(Sessions, ListMarksTheCurrentOneAndClosesOthers) {
     EXPECT_TRUE(hasEvent(events, "session_revoked"));
     EXPECT_EQ(events[0]["type"], "session_revoked"); // newest first
     EXPECT_EQ(events[0]["ip"], "127.0.0.1");
+}
+
+// Access tokens live a quarter of an hour, so only their use shows that a session is in use.
+TEST(Sessions, RequestsMoveTheLastUseOfTheirSessionOnly) {
+    TestServer t;
+    const std::string token = t.registerUser("ana@example.test")["accessToken"];
+    t.clock().advance(5);
+    t.login("ana@example.test");
+    const auto lastUses = [&] {
+        const auto list = t.get("/api/auth/sessions", token).body;
+        std::pair<std::string, std::string> mineAndOther;
+        for (const auto& s : list["sessions"])
+            (s["id"] == list["current"] ? mineAndOther.first : mineAndOther.second) = s["lastUsedAt"];
+        return mineAndOther;
+    };
+    const auto [mineAtStart, otherAtStart] = lastUses();
+    t.clock().advance(5 * 60);
+    EXPECT_EQ(t.get("/api/auth/me", token).status, 200);
+    const std::string fiveMinutesLater = velmora::IsoTime::format(t.clock().now());
+    EXPECT_NE(mineAtStart, fiveMinutesLater);
+    EXPECT_EQ(lastUses(), std::pair(fiveMinutesLater, otherAtStart));
 }
 
 TEST(Sessions, RepeatedWrongPasswordsLockTheAccountForAWhile) {

@@ -502,3 +502,46 @@ INSTANTIATE_TEST_SUITE_P(
                           "parola-noua-123"},
         EndEverywhereCase{"PasswordReset", resetPassword, "parola-noua-123"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TwoFactor, OneTrustedDeviceClosesAloneAndOnlyForItsOwner) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    const std::string older =
+        secondStep(t, t.login(a.email), "totp", currentCode(t, a), true)["trustedDeviceToken"];
+    t.clock().advance(30);
+    const std::string newer =
+        secondStep(t, t.login(a.email), "totp", currentCode(t, a), true)["trustedDeviceToken"];
+    const auto listed = t.get("/api/auth/sessions", a.token).body.value("trustedDevices", json::array());
+    ASSERT_EQ(listed.size(), 2u);
+    // Newest first: the second entry is the older device.
+    const std::string olderPath =
+        "/api/auth/trusted-devices/" + std::to_string(listed[1]["id"].get<std::int64_t>());
+
+    const auto bob = signedIn(t, "bob@example.test");
+    const auto foreign = t.del(olderPath, bob.token);
+    EXPECT_EQ(foreign.status, 404);
+    EXPECT_EQ(foreign.body["error"], "trusted_device_not_found");
+    EXPECT_EQ(foreign.body["message"], "Dispozitivul de încredere nu există sau a fost deja închis.");
+    EXPECT_EQ(t.del(olderPath).status, 401);
+
+    EXPECT_EQ(t.del(olderPath, a.token).status, 200);
+    EXPECT_EQ(t.del(olderPath, a.token).status, 404);
+    EXPECT_EQ(t.del("/api/auth/trusted-devices/abc", a.token).status, 404);
+    const auto left = t.get("/api/auth/sessions", a.token).body["trustedDevices"];
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["id"], listed[0]["id"]);
+
+    const auto signIn = [&](const std::string& device) {
+        return t
+            .post("/api/auth/login",
+                  {{"email", a.email}, {"password", TestServer::password}, {"trustedDeviceToken", device}})
+            .body;
+    };
+    EXPECT_EQ(signIn(older).value("twoFactorRequired", false), true);
+    EXPECT_TRUE(signIn(newer).contains("accessToken"));
+    const auto events = t.get("/api/auth/security-events", a.token).body;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const json& e) { return e["type"] == "trusted_device_revoked"; }),
+              1);
+}

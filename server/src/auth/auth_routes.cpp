@@ -55,6 +55,13 @@ void AuthRoutes::installSession(Router& r) {
             throw ApiError(404, "session_not_found", "Sesiunea nu există sau a fost deja închisă.");
         Router::sendJson(res, ok);
     });
+    r.del("/api/auth/trusted-devices/{id}", [this](const RouteRequest& req, httplib::Response& res) {
+        const auto w = who(req);
+        if (!sessions_.forgetTrustedDevice(w.userId, req.idParam(0), req.ip()))
+            throw ApiError(404, "trusted_device_not_found",
+                           "Dispozitivul de încredere nu există sau a fost deja închis.");
+        Router::sendJson(res, ok);
+    });
     r.get("/api/auth/security-events", [this](const RouteRequest& req, httplib::Response& res) {
         Router::sendJson(res, accounts_.securityEvents(who(req).userId));
     });

@@ -93,6 +93,10 @@ AuthContext SessionService::authenticate(const std::string& accessToken) {
     });
     if (!session)
         throw ApiError::unauthorized();
+    // A session is used through its access tokens far more often than it is refreshed.
+    const auto now = clock_.now();
+    if (session->lastUsedAt <= now - useResolution)
+        db_.write([&](Connection& c) { SessionStore::noteUse(c, session->sessionId, now); });
     return {session->userId, session->sessionId};
 }
 
@@ -104,6 +108,16 @@ void SessionService::revokeAll(Connection& c, std::int64_t userId, std::optional
 
 bool SessionService::revoke(Connection& c, std::int64_t userId, std::int64_t sessionId) {
     return SessionStore::revoke(c, userId, sessionId, clock_.now());
+}
+
+bool SessionService::forgetTrustedDevice(std::int64_t userId, std::int64_t deviceId, const std::string& ip) {
+    return db_.write([&](Connection& c) {
+        const auto now = clock_.now();
+        if (!TwoFactorStore::forgetTrustedDevice(c, userId, deviceId, now))
+            return false;
+        SecurityLog::record(c, userId, "trusted_device_revoked", now, ip);
+        return true;
+    });
 }
 
 nlohmann::json SessionService::list(std::int64_t userId, std::int64_t currentSession) {

@@ -30,6 +30,8 @@ public:
     static constexpr std::int64_t refreshTtl = 30 * 24 * 3600;
     // How long a repeat of the token just rotated counts as a duplicate rather than a reuse.
     static constexpr std::int64_t duplicateWindow = 10;
+    // How stale a session's last use may get before a request stores a newer one.
+    static constexpr std::int64_t useResolution = 60;
 
     SessionService(Database& db, const Clock& clock);
 
@@ -37,13 +39,15 @@ public:
     nlohmann::json open(Connection& c, std::int64_t userId, const Device& device);
     nlohmann::json refresh(const std::string& refreshToken, const std::string& ip);
     void logout(const std::string& refreshToken, const std::string& ip);
-    // 401 unless the token belongs to a live session.
+    // 401 unless the token belongs to a live session. Notes the use of the session.
     AuthContext authenticate(const std::string& accessToken);
 
     // Also forgets the account's trusted devices.
     void revokeAll(Connection& c, std::int64_t userId, std::optional<std::int64_t> except = std::nullopt);
     // False when the session is not one of the user's live sessions.
     bool revoke(Connection& c, std::int64_t userId, std::int64_t sessionId);
+    // False when it is not one of the user's trusted devices.
+    bool forgetTrustedDevice(std::int64_t userId, std::int64_t deviceId, const std::string& ip);
     // The live sessions and the trusted devices.
     nlohmann::json list(std::int64_t userId, std::int64_t currentSession);
 

@@ -61,6 +61,12 @@ void SessionStore::touch(Connection& c, std::int64_t sessionId, std::int64_t now
     c.prepare("UPDATE sessions SET last_used_at = ?, ip = ? WHERE id = ?").with(now, ip, sessionId).run();
 }
 
+void SessionStore::noteUse(Connection& c, std::int64_t sessionId, std::int64_t now) {
+    c.prepare("UPDATE sessions SET last_used_at = ? WHERE id = ? AND last_used_at < ?")
+        .with(now, sessionId, now)
+        .run();
+}
+
 std::optional<LiveSession> SessionStore::ofRefreshToken(Connection& c, const std::string& refreshHash) {
     auto& s = c.prepare("SELECT r.session_id, s.user_id FROM refresh_tokens r JOIN sessions s "
                         "ON s.id = r.session_id WHERE r.token_hash = ? AND s.revoked_at IS NULL");
@@ -74,12 +80,13 @@ std::optional<LiveSession> SessionStore::ofRefreshToken(Connection& c, const std
 
 std::optional<LiveSession> SessionStore::ofAccessToken(Connection& c, const std::string& accessHash,
                                                        std::int64_t now) {
-    auto& s = c.prepare("SELECT s.id, s.user_id FROM access_tokens a JOIN sessions s ON s.id = a.session_id "
-                        "WHERE a.token_hash = ? AND a.expires_at > ? AND s.revoked_at IS NULL");
+    auto& s = c.prepare("SELECT s.id, s.user_id, s.last_used_at FROM access_tokens a JOIN sessions s "
+                        "ON s.id = a.session_id WHERE a.token_hash = ? AND a.expires_at > ? AND "
+                        "s.revoked_at IS NULL");
     s.with(accessHash, now);
     std::optional<LiveSession> session;
     if (s.step())
-        session = LiveSession{s.integer(0), s.integer(1)};
+        session = LiveSession{s.integer(0), s.integer(1), s.integer(2)};
     s.reset();
     return session;
 }

@@ -13,6 +13,7 @@ namespace velmora {
 struct LiveSession {
     std::int64_t sessionId = 0;
     std::int64_t userId = 0;
+    std::int64_t lastUsedAt = 0;
 };
 
 // A refresh token as found by its hash, with the state of its session.
@@ -50,6 +51,8 @@ public:
     static bool justRotated(Connection& c, const std::string& refreshHash, std::int64_t since);
     static void touch(Connection& c, std::int64_t sessionId, std::int64_t now,
                       const std::optional<std::string>& ip);
+    // Moves the session's last use to `now` unless a later one is stored already.
+    static void noteUse(Connection& c, std::int64_t sessionId, std::int64_t now);
     // The live session of a refresh token, used or not.
     static std::optional<LiveSession> ofRefreshToken(Connection& c, const std::string& refreshHash);
     // The live session of an access token that has not expired.

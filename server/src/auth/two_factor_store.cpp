@@ -119,6 +119,13 @@ void TwoFactorStore::forgetTrustedDevices(Connection& c, std::int64_t userId) {
     c.prepare("DELETE FROM trusted_devices WHERE user_id = ?").with(userId).run();
 }
 
+bool TwoFactorStore::forgetTrustedDevice(Connection& c, std::int64_t userId, std::int64_t deviceId,
+                                         std::int64_t now) {
+    return c.prepare("DELETE FROM trusted_devices WHERE rowid = ? AND user_id = ? AND expires_at > ?")
+               .with(deviceId, userId, now)
+               .run() > 0;
+}
+
 void TwoFactorStore::forget(Connection& c, std::int64_t userId) {
     c.prepare("DELETE FROM backup_codes WHERE user_id = ?").with(userId).run();
     forgetTrustedDevices(c, userId);

@@ -68,6 +68,9 @@ public:
     // The account's trusted devices that have not expired, the newest first.
     static std::vector<TrustedDevice> trustedDevices(Connection& c, std::int64_t userId, std::int64_t now);
     static void forgetTrustedDevices(Connection& c, std::int64_t userId);
+    // False when it is not one of the user's trusted devices that have not expired.
+    static bool forgetTrustedDevice(Connection& c, std::int64_t userId, std::int64_t deviceId,
+                                    std::int64_t now);
     // Drops the backup codes and trusted devices of an account left without a second step.
     static void forget(Connection& c, std::int64_t userId);
 
