@@ -44,6 +44,18 @@ void Notices::show(const QString& text, int durationMs) {
     timer_.start(durationMs);
 }
 
+void Notices::setHost(QWidget* host) {
+    const bool shown = isVisible();
+    parentWidget()->removeEventFilter(this);
+    setParent(host);
+    host->installEventFilter(this);
+    if (shown) {
+        place();
+        QWidget::show();
+        raise();
+    }
+}
+
 QString Notices::text() const {
     return isVisible() ? label_->text() : QString();
 }

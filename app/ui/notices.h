@@ -20,6 +20,9 @@ public:
 
     // Replaces any notice on screen.
     void show(const QString& text, int durationMs);
+    // Shows the notices over another widget from now on (a dialog covering the window), keeping the
+    // one on screen and its time.
+    void setHost(QWidget* host);
     QString text() const;
 
 protected:

@@ -1,6 +1,8 @@
 #include "components/common/ask_text_dialog.h"
 #include "components/common/confirm_dialog.h"
 #include "components/common/dialogs.h"
+#include "components/common/show_notice.h"
+#include "ui/notices.h"
 #include "user_input.h"
 
 #include <QLabel>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void confirmAnswers();
     void askTextAnswers_data();
     void askTextAnswers();
+    void theCoverDimsTheWindowByItself();
+    void aNoticeShowsAboveTheCover();
 
 private:
     QWidget* window_ = nullptr;
@@ -159,6 +163,67 @@ void TestDialogs::askTextAnswers() {
     close(dialog, how);
     QTRY_VERIFY(answer);
     QCOMPARE(*answer, expected);
+}
+
+namespace {
+
+// The open confirmation of a window, once shown.
+ConfirmDialog* openConfirmation(QWidget* window) {
+    static std::optional<bool> answer;
+    keep(confirm(window, QStringLiteral("Ieși?"), QStringLiteral("Testul se oprește."),
+                 QStringLiteral("Ieși")),
+         &answer);
+    auto* dialog = window->findChild<ConfirmDialog*>();
+    if (dialog && !QTest::qWaitForWindowExposed(dialog))
+        return nullptr;
+    return dialog;
+}
+
+// Within 3 of each channel, and opaque.
+bool near(QColor a, QColor b) {
+    return a.alpha() == 255 && qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 &&
+           qAbs(a.blue() - b.blue()) <= 3;
+}
+
+} // namespace
+
+// Without a compositor a translucent window is drawn black: the cover paints the window under it
+// itself, darkened.
+void TestDialogs::theCoverDimsTheWindowByItself() {
+    const QColor red(200, 40, 40);
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, red);
+    window_->setPalette(palette);
+    window_->setAutoFillBackground(true);
+    ConfirmDialog* dialog = openConfirmation(window_);
+    QVERIFY(dialog);
+    const QColor beside = dialog->grab().toImage().pixelColor(4, 4);
+    // Black at 54 % over red.
+    const QColor dimmed(qRound(red.red() * 117 / 255.0), qRound(red.green() * 117 / 255.0),
+                        qRound(red.blue() * 117 / 255.0));
+    QVERIFY2(near(beside, dimmed), qPrintable(beside.name(QColor::HexArgb)));
+    close(dialog, Close::Cancel);
+}
+
+// A notice of the window, shown while its dialog is open, is drawn on top of the dialog's cover.
+void TestDialogs::aNoticeShowsAboveTheCover() {
+    auto* notices = new Notices(window_);
+    const QColor green(20, 200, 20);
+    notices->setStyleSheet(QStringLiteral("#notice { background: %1; }").arg(green.name()));
+    ConfirmDialog* dialog = openConfirmation(window_);
+    QVERIFY(dialog);
+    showInfo(window_, QStringLiteral("Salvat."));
+    QCOMPARE(notices->text(), QStringLiteral("Salvat."));
+    // A point of the notice's own background, left of its text.
+    const QPoint spot = notices->mapToGlobal(QPoint(4, notices->height() / 2));
+    QVERIFY(dialog->geometry().contains(spot));
+    const QColor shown = dialog->grab().toImage().pixelColor(dialog->mapFromGlobal(spot));
+    QVERIFY2(near(shown, green), qPrintable(shown.name(QColor::HexArgb)));
+    // The notice stays with the window once the dialog has closed.
+    close(dialog, Close::Cancel);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(notices->text(), QStringLiteral("Salvat."));
+    QCOMPARE(notices->window(), window_);
 }
 
 QTEST_MAIN(TestDialogs)

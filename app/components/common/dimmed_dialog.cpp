@@ -1,5 +1,7 @@
 #include "components/common/dimmed_dialog.h"
 
+#include "ui/notices.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -18,7 +20,7 @@ constexpr int kCoverAlpha = 138;
 DimmedDialog::DimmedDialog(QWidget* window)
     : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
     , box_(new QWidget(this)) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     box_->setObjectName(QStringLiteral("dialogBox"));
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -27,15 +29,47 @@ DimmedDialog::DimmedDialog(QWidget* window)
     coverWindow();
 }
 
+DimmedDialog::~DimmedDialog() {
+    giveNoticesBack();
+}
+
 void DimmedDialog::coverWindow() {
     QWidget* window = parentWidget();
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
 }
 
 bool DimmedDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        coverWindow();
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            coverWindow();
+        // The window repaints: the cover shows it anew.
+        if (isVisible() && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Resize)) {
+            windowChanged_ = true;
+            update();
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void DimmedDialog::showEvent(QShowEvent* event) {
+    notices_ = Notices::of(parentWidget());
+    if (notices_) {
+        noticesHome_ = notices_->parentWidget();
+        notices_->setHost(this);
+    }
+    windowChanged_ = true;
+    QDialog::showEvent(event);
+}
+
+void DimmedDialog::hideEvent(QHideEvent* event) {
+    giveNoticesBack();
+    QDialog::hideEvent(event);
+}
+
+void DimmedDialog::giveNoticesBack() {
+    if (notices_ && noticesHome_ && notices_->parentWidget() == this)
+        notices_->setHost(noticesHome_);
+    notices_ = nullptr;
 }
 
 bool DimmedDialog::beside(const QMouseEvent* event) const {
@@ -61,7 +95,12 @@ void DimmedDialog::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DimmedDialog::paintEvent(QPaintEvent*) {
+    if (windowChanged_) {
+        windowPicture_ = parentWidget()->grab();
+        windowChanged_ = false;
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, windowPicture_);
     p.fillRect(rect(), QColor(0, 0, 0, kCoverAlpha));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
