@@ -23,8 +23,14 @@ inline const QString kBackupCodes = QStringLiteral("/api/auth/2fa/backup-codes")
 inline const QString kSessions = QStringLiteral("/api/auth/sessions");
 inline const QString kSecurityEvents = QStringLiteral("/api/auth/security-events");
 
+inline const QString kTrustedDevices = QStringLiteral("/api/auth/trusted-devices");
+
 inline QString session(const QString& id) {
     return kSessions + u'/' + id;
+}
+
+inline QString trustedDevice(const QString& id) {
+    return kTrustedDevices + u'/' + id;
 }
 
 // password: null for an account without one.

@@ -99,8 +99,8 @@ QCoro::Task<QJsonValue> Api::del(QString path) {
 }
 
 QCoro::Task<QJsonObject> Api::authPost(QString path, QJsonObject body) {
-    body.insert(QLatin1String("deviceName"), deviceName);
-    body.insert(QLatin1String("deviceType"), deviceType);
+    body.insert(QLatin1String("deviceName"), deviceName());
+    body.insert(QLatin1String("deviceType"), deviceType());
     const Answer answer = co_await raw(QStringLiteral("POST"), path, body, std::nullopt, std::nullopt);
     const QJsonValue value = decode(answer.status, answer.body);
     if (!value.isObject()) {

@@ -1,4 +1,5 @@
 #include "api/api.h"
+#include "api/api_base.h"
 #include "api/api_error.h"
 #include "api/connection_lost.h"
 #include "await_task.h"
@@ -423,9 +424,10 @@ private Q_SLOTS:
         QCOMPARE(storedRefresh(), refresh);
         QCOMPARE(storedTrustedDevice(), trusted);
         const QJsonObject sent = server->requests("/api/auth/login").first().json();
+        // The device fields name this machine, over whatever the caller put there.
         QCOMPARE(sent, QJsonObject({{"email", "ana@example.ro"},
-                                    {"deviceName", "Calculator Windows"},
-                                    {"deviceType", "windows"}}));
+                                    {"deviceName", deviceName()},
+                                    {"deviceType", deviceType()}}));
         QVERIFY(!server->requests("/api/auth/login").first().headers.count("Authorization"));
     }
 

@@ -148,7 +148,9 @@ QCoro::Task<> AccountActions::exportData() {
                                       .fontSize = 12,
                                       .area = QSize(520, 360),
                                       .copiedNotice = QStringLiteral("Datele au fost copiate."),
-                                      .closeLabel = QStringLiteral("Închide")};
+                                      .closeLabel = QStringLiteral("Închide"),
+                                      .dismissible = true,
+                                      .saveName = QStringLiteral("velmora-datele-mele.json")};
     co_await runModal(new TextDialog(screen_->window(), options));
 }
 
@@ -241,15 +243,18 @@ QCoro::Task<> AccountActions::setUpAuthenticator() {
     const QJsonObject setup = requireObject(co_await api.post(AccountRequests::kAuthenticatorSetup));
     if (!self)
         co_return;
+    // The dialog sends the code itself and stays open, with the same key, until the service takes one.
     QPointer<TotpDialog> dialog =
         new TotpDialog(screen_->window(), setup.value(QStringLiteral("otpauthUri")).toString(),
-                       setup.value(QStringLiteral("secret")).toString());
+                       setup.value(QStringLiteral("secret")).toString(), [&api](const QString& code) {
+                           return api.post(AccountRequests::kAuthenticatorConfirm,
+                                           QJsonObject{{QStringLiteral("code"), code}});
+                       });
     const int result = co_await runModal(dialog);
     if (result != QDialog::Accepted || !dialog || !self)
         co_return;
-    const QJsonObject body{{QStringLiteral("code"), dialog->code().trimmed()}};
-    const QJsonValue answer =
-        co_await reloadAfter(state(), api.post(AccountRequests::kAuthenticatorConfirm, body));
+    const QJsonValue answer = dialog->answer();
+    co_await state().loadAccount();
     if (!self)
         co_return;
     const QStringList codes =

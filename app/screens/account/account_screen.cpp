@@ -105,7 +105,9 @@ void AccountScreen::addHeader(const Account& account) {
     edit->setToolTip(QStringLiteral("Schimbă numele"));
     edit->setAccessibleName(edit->toolTip());
     edit->setCursor(Qt::PointingHandCursor);
-    Icon::apply(edit, QStringLiteral("edit"), QPalette::ButtonText, 24);
+    // It sits on the brand-blue header, whose words are white in either theme.
+    edit->setIcon(Icon::icon(QStringLiteral("edit"), Qt::white, 24, devicePixelRatioF()));
+    edit->setIconSize(QSize(24, 24));
     connect(edit, &QToolButton::clicked, this, tap(&AccountActions::changeName));
     addControl(edit);
     const QIcon person = Icon::icon(QStringLiteral("person"), Qt::black, 32, devicePixelRatioF());

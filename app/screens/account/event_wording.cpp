@@ -4,6 +4,7 @@
 #include "api/json_readers.h"
 
 #include <QHash>
+#include <QStringList>
 
 QString eventTitle(const QString& type) {
     static const QHash<QString, QString> titles{
@@ -29,6 +30,7 @@ QString eventTitle(const QString& type) {
         {QStringLiteral("email_changed"), QStringLiteral("Email schimbat")},
         {QStringLiteral("account_linked"), QStringLiteral("Cont Google / Apple legat")},
         {QStringLiteral("account_export"), QStringLiteral("Export de date")},
+        {QStringLiteral("trusted_device_revoked"), QStringLiteral("Dispozitiv de încredere închis")},
     };
     return titles.value(type, type);
 }
@@ -47,17 +49,20 @@ QString methodName(const QString& method) {
         return QStringLiteral("coduri de rezervă noi");
     if (method == QLatin1String("disable"))
         return QStringLiteral("dezactivare");
+    if (method == QLatin1String("totp_setup"))
+        return QStringLiteral("înlocuirea aplicației Authenticator");
     return method;
 }
 
 } // namespace
 
 QString eventSubtitle(const QJsonObject& event) {
-    QString subtitle = fmtDateTime(readInstant(event.value(QStringLiteral("createdAt"))));
-    if (const auto ip = readTextOrNone(event.value(QStringLiteral("ip"))))
-        subtitle += QStringLiteral(" · ") + *ip;
+    QStringList parts{fmtDateTime(readInstant(event.value(QStringLiteral("createdAt"))))};
+    parts.append(readTextOrNone(event.value(QStringLiteral("ip"))).value_or(QString()));
     const auto details = readTextOrNone(event.value(QStringLiteral("details")));
     if (details && event.value(QStringLiteral("type")).toString().startsWith(QLatin1String("2fa")))
-        subtitle += QStringLiteral(" · ") + methodName(*details);
-    return subtitle;
+        parts.append(methodName(*details));
+    // A missing time or an empty address leaves no separator behind.
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" · "));
 }

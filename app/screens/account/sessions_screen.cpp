@@ -7,6 +7,7 @@
 #include "components/common/loader.h"
 #include "components/common/show_notice.h"
 #include "components/design/icon.h"
+#include "components/design/section_title.h"
 #include "components/top_actions/page_top_bar.h"
 #include "screens/account/account_row.h"
 #include "state/app_scope.h"
@@ -32,6 +33,26 @@ QString sessionTitle(const QJsonObject& session, bool current) {
     if (current)
         title += QStringLiteral(" (acesta)");
     return title;
+}
+
+QString trustedDeviceSubtitle(const QJsonObject& device) {
+    return QStringLiteral("Nu cere al doilea pas până la ") +
+           fmtDateTime(readInstant(device.value(QStringLiteral("expiresAt"))));
+}
+
+// The id goes back into the path exactly as the service wrote it.
+QString idText(const QJsonValue& id) {
+    return id.isDouble() ? QString::number(id.toInteger()) : id.toString();
+}
+
+QToolButton* closeButton(const QString& name, const QString& tooltip) {
+    auto* close = new QToolButton;
+    close->setObjectName(name);
+    close->setToolTip(tooltip);
+    close->setAccessibleName(tooltip);
+    close->setCursor(Qt::PointingHandCursor);
+    Icon::apply(close, QStringLiteral("logout"), QPalette::WindowText, 24);
+    return close;
 }
 
 QString sessionSubtitle(const QJsonObject& session) {
@@ -64,43 +85,54 @@ QWidget* SessionsScreen::page(const QJsonObject& answer, const std::function<voi
     const QJsonValue current = answer.value(QStringLiteral("current"));
     for (const QJsonObject& session : readList(answer.value(QStringLiteral("sessions"))))
         content->addWidget(card(session, session.value(QStringLiteral("id")) == current, reload, content));
+    const QList<QJsonObject> devices = readList(answer.value(QStringLiteral("trustedDevices")));
+    if (!devices.isEmpty())
+        content->addWidget(new SectionTitle(QStringLiteral("Dispozitive de încredere"), content));
+    for (const QJsonObject& device : devices)
+        content->addWidget(trustedDeviceCard(device, reload, content));
     content->column()->addStretch();
     return content;
 }
 
 QWidget* SessionsScreen::card(const QJsonObject& session, bool current, const std::function<void()>& reload,
                               QWidget* parent) {
-    QToolButton* close = nullptr;
-    if (!current) {
-        close = new QToolButton;
-        close->setObjectName(QStringLiteral("closeSession"));
-        close->setToolTip(QStringLiteral("Închide sesiunea"));
-        close->setAccessibleName(close->toolTip());
-        close->setCursor(Qt::PointingHandCursor);
-        Icon::apply(close, QStringLiteral("logout"), QPalette::WindowText, 24);
-    }
+    QToolButton* close =
+        current ? nullptr : closeButton(QStringLiteral("closeSession"), QStringLiteral("Închide sesiunea"));
     auto* row = new AccountRow(deviceIcon(session.value(QStringLiteral("deviceType")).toString()),
                                sessionTitle(session, current), sessionSubtitle(session), parent, close);
     row->setObjectName(QStringLiteral("session"));
     row->setProperty("card", true);
     row->setCursor(Qt::ArrowCursor);
     if (close) {
-        // The id goes back into the path exactly as the service wrote it.
-        const QJsonValue id = session.value(QStringLiteral("id"));
-        const QString idText = id.isDouble() ? QString::number(id.toInteger()) : id.toString();
+        const QString path = AccountRequests::session(idText(session.value(QStringLiteral("id"))));
         connect(close, &QToolButton::clicked, this,
-                [this, close, idText, reload] { closeSession(close, idText, reload); });
+                [this, close, path, reload] { closeOne(close, path, reload); });
     }
     return row;
 }
 
-QCoro::Task<> SessionsScreen::closeSession(QPointer<QAbstractButton> button, QString id,
-                                           std::function<void()> reload) {
+QWidget* SessionsScreen::trustedDeviceCard(const QJsonObject& device, const std::function<void()>& reload,
+                                           QWidget* parent) {
+    QToolButton* close = closeButton(QStringLiteral("closeTrustedDevice"),
+                                     QStringLiteral("Închide dispozitivul de încredere"));
+    auto* row = new AccountRow(QStringLiteral("verified"), QStringLiteral("Dispozitiv de încredere"),
+                               trustedDeviceSubtitle(device), parent, close);
+    row->setObjectName(QStringLiteral("trustedDevice"));
+    row->setProperty("card", true);
+    row->setCursor(Qt::ArrowCursor);
+    const QString path = AccountRequests::trustedDevice(idText(device.value(QStringLiteral("id"))));
+    connect(close, &QToolButton::clicked, this,
+            [this, close, path, reload] { closeOne(close, path, reload); });
+    return row;
+}
+
+QCoro::Task<> SessionsScreen::closeOne(QPointer<QAbstractButton> button, QString path,
+                                       std::function<void()> reload) {
     QPointer<SessionsScreen> self(this);
     // One tap, one request: the button stays off until the answer.
     button->setEnabled(false);
     try {
-        co_await AppScope::read(this).api().del(AccountRequests::session(id));
+        co_await AppScope::read(this).api().del(path);
     } catch (...) {
         if (button)
             button->setEnabled(true);

@@ -1,16 +1,21 @@
 #include "screens/account/totp_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "components/common/error_text.h"
+#include "components/common/show_notice.h"
 #include "screens/account/qr_code_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString& secret)
+TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString& secret, SendCode sendCode)
     : DimmedDialog(parent)
-    , code_(new QLineEdit(this)) {
+    , code_(new QLineEdit(this))
+    , error_(new ErrorText(QString(), this))
+    , sendCode_(std::move(sendCode)) {
     setObjectName(QStringLiteral("totpDialog"));
     setWindowTitle(QStringLiteral("Aplicația Authenticator"));
     auto* layout = new QVBoxLayout(box());
@@ -50,6 +55,10 @@ TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString
     code_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), code_));
     layout->addWidget(code_);
+    error_->setObjectName(QStringLiteral("codeError"));
+    error_->setWordWrap(true);
+    error_->hide();
+    layout->addWidget(error_);
 
     addDialogButtons(this, layout,
                      {.primaryText = QStringLiteral("Activează"),
@@ -58,6 +67,31 @@ TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString
     code_->setFocus(Qt::OtherFocusReason);
 }
 
-QString TotpDialog::code() const {
-    return code_->text();
+void TotpDialog::accept() {
+    if (!sending_)
+        sendCode();
+}
+
+QCoro::Task<> TotpDialog::sendCode() {
+    QPointer<TotpDialog> self(this);
+    sending_ = true;
+    QString failure;
+    try {
+        answer_ = co_await sendCode_(code_->text().trimmed());
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    } catch (...) {
+        failure = QStringLiteral("Eroare: necunoscută");
+    }
+    if (!self)
+        co_return;
+    sending_ = false;
+    if (failure.isEmpty()) {
+        DimmedDialog::accept();
+        co_return;
+    }
+    error_->setText(failure);
+    error_->show();
+    code_->selectAll();
+    code_->setFocus(Qt::OtherFocusReason);
 }

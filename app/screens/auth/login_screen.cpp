@@ -19,6 +19,7 @@
 #include "screens/trial/trial_start_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/notices.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -238,7 +239,12 @@ void LoginScreen::switchMode() {
 }
 
 void LoginScreen::deschidePrimaPagina() {
-    openUrl(QUrl(AppScope::read(this).api().baseUrl() + QStringLiteral("/")));
+    const QString address = AppScope::read(this).api().baseUrl() + QStringLiteral("/");
+    if (openUrl(QUrl(address)))
+        return;
+    if (Notices* notices = Notices::of(this))
+        notices->show(QStringLiteral("Nu am putut deschide browserul. Adresa este ") + address,
+                      Notices::kErrorMs);
 }
 
 QCoro::Task<> LoginScreen::submit() {

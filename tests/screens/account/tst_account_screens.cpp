@@ -24,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -33,7 +35,10 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -185,7 +190,11 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { velmora = std::make_unique<ServerProcess>(); }
+    void initTestCase() {
+        velmora = std::make_unique<ServerProcess>();
+        // The file dialog drawn by Qt, which a test can type into, on every platform.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
 
     void init() { forgetStoredData(); }
 
@@ -574,6 +583,21 @@ private Q_SLOTS:
             << " · 10.0.0.7";
         QTest::newRow("unknown type") << event("ceva_nou", QJsonValue()) << "ceva_nou"
                                       << " · 10.0.0.7";
+        QTest::newRow("wrong code, replacing the authenticator")
+            << event("2fa_code_failed", QStringLiteral("totp_setup"))
+            << "Cod greșit la verificarea în doi pași"
+            << "10.0.0.7 · înlocuirea aplicației Authenticator";
+        QTest::newRow("trusted device closed")
+            << event("trusted_device_revoked", QJsonValue()) << "Dispozitiv de încredere închis"
+            << " · 10.0.0.7";
+        // An empty address leaves no separator behind.
+        QJsonObject noAddress = event("2fa_enabled", QStringLiteral("totp"));
+        noAddress.insert(QStringLiteral("ip"), QString());
+        QTest::newRow("empty address, details") << noAddress << "Doi pași activat"
+                                                << ":00 · Authenticator";
+        noAddress.insert(QStringLiteral("type"), QStringLiteral("login_ok"));
+        QTest::newRow("empty address") << noAddress << "Autentificare reușită"
+                                       << ":00";
     }
 
     void eventSubtitles() {
@@ -584,6 +608,185 @@ private Q_SLOTS:
         const QString subtitle = eventSubtitle(event);
         QVERIFY2(subtitle.endsWith(subtitleEnd), qPrintable(subtitle));
         QVERIFY(subtitle.startsWith(QStringLiteral("01.03.2026 ")));
+        QVERIFY2(!subtitle.contains(QStringLiteral(" ·  · ")), qPrintable(subtitle));
+    }
+
+    // Sessions opened by this client are named after this machine and its system.
+    void aSignInNamesThisMachine() {
+        QString email;
+        auto c = openWithPassword(&email);
+        const QJsonObject login{{QStringLiteral("email"), email}, {QStringLiteral("password"), kPassword}};
+        awaitTask(c->state->api().authPost(QStringLiteral("/api/auth/login"), login));
+        const QJsonObject list =
+            awaitTask(c->state->api().get(QStringLiteral("/api/auth/sessions"))).toObject();
+        QJsonObject mine;
+        for (const QJsonValue session : list.value(QStringLiteral("sessions")).toArray())
+            if (session[QStringLiteral("id")] == list.value(QStringLiteral("current")))
+                mine = session.toObject();
+        const QString name = mine.value(QStringLiteral("deviceName")).toString();
+        QVERIFY2(name.contains(QSysInfo::machineHostName()) && name.contains(QSysInfo::prettyProductName()),
+                 qPrintable(name));
+#ifdef Q_OS_LINUX
+        QCOMPARE(mine.value(QStringLiteral("deviceType")).toString(), QStringLiteral("linux"));
+#endif
+    }
+
+    // A trusted device has its own close button, like a session; the device asks for the second step
+    // again afterwards.
+    void aTrustedDeviceClosesFromItsRow() {
+        QString email;
+        auto c = openWithPassword(&email);
+        Api& api = c->state->api();
+        // Each code comes in a new mail, which may arrive after the answer.
+        QString mail = velmora->lastMailTo(email);
+        const auto nextCode = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(velmora->lastMailTo(email) != mail, kSlowMs);
+            mail = velmora->lastMailTo(email);
+        };
+        const auto code = [&] {
+            return QRegularExpression(QStringLiteral("\\n {4}(\\d{6})\\r?\\n")).match(mail).captured(1);
+        };
+        awaitTask(api.post(QStringLiteral("/api/auth/2fa/email/enable"), QJsonObject{}));
+        nextCode();
+        awaitTask(api.post(QStringLiteral("/api/auth/2fa/email/enable"),
+                           QJsonObject{{QStringLiteral("code"), code()}}));
+        const QJsonObject login{{QStringLiteral("email"), email}, {QStringLiteral("password"), kPassword}};
+        const QJsonObject challenge =
+            awaitTask(api.post(QStringLiteral("/api/auth/login"), login)).toObject();
+        nextCode();
+        const QJsonObject secondStep{
+            {QStringLiteral("challengeToken"), challenge[QStringLiteral("challengeToken")]},
+            {QStringLiteral("method"), QStringLiteral("email")},
+            {QStringLiteral("code"), code()},
+            {QStringLiteral("rememberDevice"), true}};
+        const QString device = awaitTask(api.post(QStringLiteral("/api/auth/login/2fa"), secondStep))
+                                   .toObject()
+                                   .value(QStringLiteral("trustedDeviceToken"))
+                                   .toString();
+        QVERIFY(!device.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("sessions"), kSlowMs);
+        QVERIFY(c->activate(QStringLiteral("sessions")));
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<AccountRow>(QStringLiteral("trustedDevice")), kSlowMs);
+        auto* close = c->shown<AccountRow>(QStringLiteral("trustedDevice"))
+                          ->findChild<QAbstractButton*>(QStringLiteral("closeTrustedDevice"));
+        QVERIFY(close);
+        QCOMPARE(close->toolTip(), QStringLiteral("Închide dispozitivul de încredere"));
+        clickWidget(close);
+        QTRY_VERIFY_WITH_TIMEOUT(!c->shown<AccountRow>(QStringLiteral("trustedDevice")), kSlowMs);
+        QCOMPARE(c->notice(), QString());
+        const QJsonObject left = awaitTask(api.get(QStringLiteral("/api/auth/sessions"))).toObject();
+        QCOMPARE(left.value(QStringLiteral("trustedDevices")).toArray().size(), 0);
+        QJsonObject again = login;
+        again.insert(QStringLiteral("trustedDeviceToken"), device);
+        QCOMPARE(awaitTask(api.post(QStringLiteral("/api/auth/login"), again))
+                     .toObject()
+                     .value(QStringLiteral("twoFactorRequired")),
+                 QJsonValue(true));
+    }
+
+    // A mistyped code keeps the dialog and its key, with the error under the field; the right code then
+    // turns the authenticator on with that same key.
+    void aWrongAuthenticatorCodeKeepsTheSetUp() {
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("deleteAccount"), kSlowMs);
+        QVERIFY(c->activate(QStringLiteral("authenticator")));
+        QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TotpDialog>(), kSlowMs);
+        QPointer<TotpDialog> totp = c->dialog<TotpDialog>();
+        const QString key = totp->findChild<QLabel*>(QStringLiteral("secret"))->text();
+        auto* field = totp->findChild<QLineEdit*>(QStringLiteral("code"));
+        QTest::keyClicks(field, QStringLiteral("000000"));
+        QTest::mouseClick(totp->findChild<QPushButton*>(QStringLiteral("activate")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(totp && totp->findChild<QLabel*>(QStringLiteral("codeError")) &&
+                                     totp->findChild<QLabel*>(QStringLiteral("codeError"))->isVisible(),
+                                 kSlowMs);
+        auto* error = totp->findChild<QLabel*>(QStringLiteral("codeError"));
+        QCOMPARE(error->text(), QStringLiteral("Codul nu este corect sau a expirat."));
+        QVERIFY(error->y() > field->y());
+        QVERIFY(totp->isVisible());
+        QCOMPARE(c->notice(), QString());
+        QCOMPARE(totp->findChild<QLabel*>(QStringLiteral("secret"))->text(), key);
+
+        field->clear();
+        QTest::keyClicks(field, totpCode(key.mid(7)));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TextDialog>(), kSlowMs);
+        QVERIFY(!totp || !totp->isVisible());
+        QCOMPARE(c->me().value(QStringLiteral("twoFactorTotp")), QJsonValue(true));
+    }
+
+    void theExportSavesToAJsonFile_data() {
+        QTest::addColumn<QString>("folder"); // "" for a temporary one
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("temporary folder") << QString() << true;
+        // Nothing can be created there, not even by root.
+        QTest::newRow("unwritable folder") << QStringLiteral("/proc") << false;
+    }
+
+    void theExportSavesToAJsonFile() {
+        QFETCH(QString, folder);
+        QFETCH(bool, saved);
+        QTemporaryDir temporary;
+        const QString path =
+            (folder.isEmpty() ? temporary.path() : folder) + QStringLiteral("/datele-mele.json");
+        auto c = openPasswordless();
+        QTRY_VERIFY_WITH_TIMEOUT(c->row("exportData"), kSlowMs);
+        QVERIFY(c->activate(QStringLiteral("exportData")));
+        QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TextDialog>(), kSlowMs);
+        TextDialog* dialog = c->dialog<TextDialog>();
+        const QString shown = dialog->findChild<QLabel*>(QStringLiteral("dialogText"))->text();
+        clickWords(dialog, QStringLiteral("Salvează ca fișier…"));
+        QTRY_VERIFY_WITH_TIMEOUT(c->dialog<QFileDialog>(), kSlowMs);
+        QFileDialog* files = c->dialog<QFileDialog>();
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QVERIFY2(name->text().endsWith(QStringLiteral(".json")), qPrintable(name->text()));
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!c->dialog<QFileDialog>(), kSlowMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!c->notice().isEmpty(), kSlowMs);
+        QFile file(path);
+        if (saved) {
+            QCOMPARE(c->notice(), QStringLiteral("Datele au fost salvate în ") + path + u'.');
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QJsonDocument written = QJsonDocument::fromJson(file.readAll());
+            QCOMPARE(written, QJsonDocument::fromJson(shown.toUtf8()));
+            QVERIFY(!written.isNull());
+        } else {
+            QVERIFY2(c->notice().startsWith(QStringLiteral("Fișierul nu a putut fi salvat: ")),
+                     qPrintable(c->notice()));
+            QVERIFY(!file.exists());
+        }
+        // The data stays on screen, to copy or save again.
+        QVERIFY(dialog->isVisible());
+    }
+
+    // The pencil sits on the brand-blue header: it takes the header's white, in either theme.
+    void theNamePencilIsWhiteOnTheHeader_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theNamePencilIsWhiteOnTheHeader() {
+        QFETCH(bool, dark);
+        auto c = openPasswordless();
+        if (!dark) {
+            c->state->comutaTema(); // mixed
+            c->state->comutaTema(); // light
+            QCOMPARE(c->state->tema, AppState::kTemaLuminos);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(c->shown<QToolButton>(QStringLiteral("changeName")), kSlowMs);
+        auto* pencil = c->shown<QToolButton>(QStringLiteral("changeName"));
+        const QImage image = pencil->icon().pixmap(pencil->iconSize()).toImage();
+        QColor ink;
+        for (int y = 0; y < image.height() && !ink.isValid(); ++y)
+            for (int x = 0; x < image.width() && !ink.isValid(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    ink = image.pixelColor(x, y);
+        QCOMPARE(ink.name(), QStringLiteral("#ffffff"));
     }
 };
 

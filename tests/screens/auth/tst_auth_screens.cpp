@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 
 namespace {
@@ -303,7 +304,7 @@ private Q_SLOTS:
         const QJsonObject body = sent.first().json();
         QCOMPARE(body.value(QStringLiteral("email")).toString(), QStringLiteral("ana@velmora.test"));
         QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral("  cu spatii  "));
-        QCOMPARE(body.value(QStringLiteral("deviceName")).toString(), QStringLiteral("Calculator Windows"));
+        QVERIFY(body.value(QStringLiteral("deviceName")).toString().contains(QSysInfo::machineHostName()));
         if (registering) {
             QCOMPARE(body.value(QStringLiteral("displayName")).toString(), QStringLiteral("Ana Pop"));
             QCOMPARE(body.value(QStringLiteral("acceptTerms")), QJsonValue(true));
@@ -475,6 +476,16 @@ private Q_SLOTS:
         QTRY_COMPARE(c->navigator()->depth(), 1);
         QTRY_VERIFY(c->login()->registerMode());
         QCOMPARE(c->shown<QLabel>(QStringLiteral("title"))->text(), QStringLiteral("Cont nou"));
+    }
+
+    // With no browser to open it, the first page's address is told in a notice.
+    void firstPageWithoutABrowserSaysSo() {
+        auto c = openScripted();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        c->click("firstPageLink");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        QCOMPARE(c->notice(), QStringLiteral("Nu am putut deschide browserul. Adresa este ") +
+                                  scripted->baseUrl() + QStringLiteral("/"));
     }
 };
 
