@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -744,7 +745,8 @@ private Q_SLOTS:
         QVERIFY2(name->text().endsWith(QStringLiteral(".json")), qPrintable(name->text()));
         name->selectAll();
         QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        // The dialog's name field keeps the Return key to itself: a user clicks "Save".
+        clickWidget(files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save));
         QTRY_VERIFY_WITH_TIMEOUT(!c->dialog<QFileDialog>(), kSlowMs);
         QTRY_VERIFY_WITH_TIMEOUT(!c->notice().isEmpty(), kSlowMs);
         QFile file(path);
