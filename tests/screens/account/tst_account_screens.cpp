@@ -24,8 +24,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QFile>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
