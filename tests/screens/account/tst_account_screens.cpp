@@ -717,19 +717,22 @@ private Q_SLOTS:
     }
 
     void theExportSavesToAJsonFile_data() {
-        QTest::addColumn<QString>("folder"); // "" for a temporary one
         QTest::addColumn<bool>("saved");
-        QTest::newRow("temporary folder") << QString() << true;
-        // Nothing can be created there, not even by root.
-        QTest::newRow("unwritable folder") << QStringLiteral("/proc") << false;
+        QTest::newRow("into a folder") << true;
+        // The folder named in the path is a file, so nothing can be created in it, not even by root.
+        QTest::newRow("folder is a file") << false;
     }
 
     void theExportSavesToAJsonFile() {
-        QFETCH(QString, folder);
         QFETCH(bool, saved);
         QTemporaryDir temporary;
-        const QString path =
-            (folder.isEmpty() ? temporary.path() : folder) + QStringLiteral("/datele-mele.json");
+        QString folder = temporary.path();
+        if (!saved) {
+            folder += QStringLiteral("/un-fisier");
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const QString path = folder + QStringLiteral("/datele-mele.json");
         auto c = openPasswordless();
         QTRY_VERIFY_WITH_TIMEOUT(c->row("exportData"), kSlowMs);
         QVERIFY(c->activate(QStringLiteral("exportData")));
@@ -743,10 +746,18 @@ private Q_SLOTS:
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         QVERIFY2(name->text().endsWith(QStringLiteral(".json")), qPrintable(name->text()));
-        name->selectAll();
+        // Typed with the focus in the field, the dialog follows the text instead of keeping each
+        // folder of the path selected on its way.
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), kSlowMs);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, path);
-        // The dialog's name field keeps the Return key to itself: a user clicks "Save".
-        clickWidget(files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save));
+        // The dialog's name field keeps the Return key to itself: a user clicks "Save" once the
+        // dialog has looked at the typed path and enabled it. The click goes to the button itself:
+        // offscreen, the export dialog's cover may be found under the pointer instead.
+        QPushButton* save = files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), kSlowMs);
+        QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!c->dialog<QFileDialog>(), kSlowMs);
         QTRY_VERIFY_WITH_TIMEOUT(!c->notice().isEmpty(), kSlowMs);
         QFile file(path);
