@@ -217,6 +217,11 @@ TEST_F(AdminTest, BulkChangesAreAllOrNothing) {
     EXPECT_EQ(question(102)["question"]["chapterId"], 10);
 }
 
+// A new question that names no chapter: it goes to "De clasificat".
+const json kQuestionWithoutChapter = {{"text", "Fără capitol"}, {"optionA", "a"},
+                                      {"optionB", "b"},         {"optionC", "c"},
+                                      {"correctAnswers", "A"},  {"categories", {"B"}}};
+
 // "De clasificat" (10) collects the questions saved without a chapter, whatever the administrators do.
 TEST_F(AdminTest, TheUnsortedChapterStaysNamedKeptAndLast) {
     const auto order = [&] {
@@ -243,13 +248,7 @@ TEST_F(AdminTest, TheUnsortedChapterStaysNamedKeptAndLast) {
     EXPECT_EQ(order(), (std::vector<std::int64_t>{added, 9, 2, 1, 10}));
     ok("DELETE", "/api/admin/chapters/" + std::to_string(added.get<int>()));
 
-    const auto created = ok("POST", "/api/admin/questions",
-                            {{"text", "Fără capitol"},
-                             {"optionA", "a"},
-                             {"optionB", "b"},
-                             {"optionC", "c"},
-                             {"correctAnswers", "A"},
-                             {"categories", {"B"}}});
+    const auto created = ok("POST", "/api/admin/questions", kQuestionWithoutChapter);
     EXPECT_EQ(question(created["id"])["question"]["chapterId"], 10);
 }
 
@@ -267,13 +266,7 @@ TEST_F(AdminTest, AnOlderDatabaseFindsItsUnsortedChapter) {
         const auto path = "/api/admin/chapters/" + std::to_string(unsorted["id"].get<int>());
         EXPECT_EQ(send("DELETE", path).status, 409);
         EXPECT_EQ(send("PUT", path, {{"code", "x"}, {"name", "Altele"}}).status, 409);
-        const auto created = ok("POST", "/api/admin/questions",
-                                {{"text", "Fără capitol"},
-                                 {"optionA", "a"},
-                                 {"optionB", "b"},
-                                 {"optionC", "c"},
-                                 {"correctAnswers", "A"},
-                                 {"categories", {"B"}}});
+        const auto created = ok("POST", "/api/admin/questions", kQuestionWithoutChapter);
         EXPECT_EQ(question(created["id"])["question"]["chapterId"], unsorted["id"]);
         return unsorted["id"].get<std::int64_t>();
     };

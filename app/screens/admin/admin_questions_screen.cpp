@@ -8,12 +8,12 @@
 #include "components/common/show_notice.h"
 #include "components/common/spinner.h"
 #include "components/design/icon.h"
+#include "components/test_layout/clamped_label.h"
 #include "components/top_actions/back_button.h"
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
 #include "screens/admin/admin_question_edit_screen.h"
 #include "screens/admin/chapter_choice_dialog.h"
-#include "screens/admin/clamped_text.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 
@@ -290,7 +290,10 @@ QWidget* AdminQuestionsScreen::card(const QJsonObject& question) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new ClampedText(question.value(QLatin1String("text")).toString(), 2, frame);
+    const QString text = question.value(QLatin1String("text")).toString();
+    auto* title = new ClampedLabel(2, 1.3, frame);
+    title->setText(text);
+    title->setToolTip(text);
     title->setObjectName(QStringLiteral("questionText"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* sub = new QLabel(subtitle, frame);

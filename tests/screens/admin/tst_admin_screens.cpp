@@ -8,6 +8,7 @@
 #include "components/common/content_page.h"
 #include "components/common/spinner.h"
 #include "components/question_card/report_button.h"
+#include "components/test_layout/clamped_label.h"
 #include "components/top_actions/top_bar.h"
 #include "dark_app_theme.h"
 #include "screens/account/account_row.h"
@@ -22,7 +23,6 @@
 #include "screens/admin/admin_users_screen.h"
 #include "screens/admin/admin_weights_screen.h"
 #include "screens/admin/chapter_choice_dialog.h"
-#include "screens/admin/clamped_text.h"
 #include "screens/admin/form_dialog.h"
 #include "screens/exam/test_launcher.h"
 #include "screens/home_shell/element_meniu.h"
@@ -824,12 +824,15 @@ private Q_SLOTS:
         QTest::keyClick(search, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(listedIds(list).size() == 1 && !list->findChild<Spinner*>()->isVisible(),
                                  kSlowMs);
-        auto* title = list->findChild<ClampedText*>(QStringLiteral("questionText"));
+        auto* title = list->findChild<ClampedLabel*>(QStringLiteral("questionText"));
         QVERIFY(title);
-        const QStringList lines = title->lines(title->width());
+        const QStringList lines = title->linesAt(title->width());
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.last().endsWith(u'…'), qPrintable(lines.last()));
-        QCOMPARE(title->height(), 2 * title->fontMetrics().lineSpacing());
+        // Room for the two lines drawn, not for a third.
+        const int lineSpacing = title->fontMetrics().lineSpacing();
+        QVERIFY2(title->height() >= 2 * lineSpacing && title->height() < 3 * lineSpacing,
+                 qPrintable(QString::number(title->height())));
     }
 
     // Weights keep every digit through a save; a category is switched off only after a question;
