@@ -11,19 +11,21 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sodium.h>
 #include <string>
 #include <string_view>
 
 namespace fs = std::filesystem;
+using velmora::HttpRequest;
+using velmora::HttpResponse;
 using velmora::VelmoraServer;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const httplib::Request& req, const httplib::Response& res) {
-    std::fprintf(stderr, "%s\n%s %s -> %d\n%s\n", what.c_str(), req.method.c_str(), req.path.c_str(),
+[[noreturn]] void fail(const std::string& what, const HttpRequest& req, const HttpResponse& res) {
+    std::fprintf(stderr, "%s\n%s %s -> %d\n%s\n", what.c_str(), req.method().c_str(), req.path().c_str(),
                  res.status, res.body.c_str());
     std::abort();
 }
@@ -34,14 +36,10 @@ struct Service {
     std::string learnerToken;
     std::string adminToken;
 
-    httplib::Response send(const std::string& method, const std::string& path, const nlohmann::json& body) {
-        httplib::Request req;
-        req.method = method;
-        req.path = path;
-        req.body = body.dump();
-        req.set_header("Content-Type", "application/json");
-        req.remote_addr = "127.0.0.1";
-        httplib::Response res;
+    HttpResponse send(const std::string& method, const std::string& path, const nlohmann::json& body) {
+        const auto req = *HttpRequest::make(method, path, {{"Content-Type", "application/json"}}, body.dump(),
+                                            "127.0.0.1");
+        HttpResponse res;
         server->router().dispatch(req, res);
         if (res.status != 200)
             fail("set-up request refused", req, res);
@@ -70,10 +68,10 @@ void removeDataDir() {
     fs::remove_all(service->dir);
 }
 
-void checkAnswer(const httplib::Request& req, const httplib::Response& res) {
+void checkAnswer(const HttpRequest& req, const HttpResponse& res) {
     if (res.status < 200 || res.status > 599)
         fail("status out of range", req, res);
-    const bool json = res.get_header_value("Content-Type").starts_with("application/json");
+    const bool json = res.contentType.starts_with("application/json");
     if (res.status < 400) {
         if (json && !nlohmann::json::accept(res.body))
             fail("JSON answer that does not parse", req, res);
@@ -87,8 +85,8 @@ void checkAnswer(const httplib::Request& req, const httplib::Response& res) {
         fail("error answer without the error shape", req, res);
 }
 
-// Splits the input; false when it does not even hold a method and a path.
-bool frame(std::string_view in, httplib::Request& req) {
+// Splits the input; nothing when it does not even hold a method and a path.
+std::optional<HttpRequest> frame(std::string_view in) {
     const auto line = [&in]() -> std::optional<std::string_view> {
         const auto end = in.find('\n');
         if (end == std::string_view::npos)
@@ -100,12 +98,8 @@ bool frame(std::string_view in, httplib::Request& req) {
     const auto method = line();
     const auto target = line();
     if (!method || !target || target->empty() || target->front() != '/')
-        return false;
-    req.method = *method;
-    const auto query = target->find('?');
-    req.path = httplib::detail::decode_url(std::string(target->substr(0, query)), false);
-    if (query != std::string_view::npos)
-        httplib::detail::parse_query_text(std::string(target->substr(query + 1)), req.params);
+        return std::nullopt;
+    HttpRequest::Fields headers;
     while (auto header = line()) {
         if (header->empty())
             break;
@@ -118,10 +112,9 @@ bool frame(std::string_view in, httplib::Request& req) {
             value.replace(value.size() - 8, 8, service->learnerToken);
         else if (value.ends_with("$admin"))
             value.replace(value.size() - 6, 6, service->adminToken);
-        req.set_header(std::string(header->substr(0, colon)), value);
+        headers.emplace_back(std::string(header->substr(0, colon)), value);
     }
-    req.body = std::string(in);
-    return true;
+    return HttpRequest::make(std::string(*method), *target, std::move(headers), std::string(in), "127.0.0.1");
 }
 
 } // namespace
@@ -146,12 +139,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    httplib::Request req;
-    if (!frame(std::string_view(reinterpret_cast<const char*>(data), size), req))
+    const auto req = frame(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!req)
         return -1;
-    req.remote_addr = "127.0.0.1";
-    httplib::Response res;
-    service->server->router().dispatch(req, res);
-    checkAnswer(req, res);
+    HttpResponse res;
+    service->server->router().dispatch(*req, res);
+    checkAnswer(*req, res);
     return 0;
 }

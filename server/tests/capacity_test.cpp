@@ -203,3 +203,54 @@ TEST(Capacity, AConnectionPastTheLimitIsAnsweredBusyAndItsPlaceFreesOnClose) {
         return reply && reply->status == 200;
     }));
 }
+
+TEST(Capacity, ClientsTricklingTheirHeadsHoldNoThread) {
+    TestServer t([](ServerOptions& o) {
+        o.threads = 2;
+        o.requestDeadline = 120s;
+    });
+    // Far more slow clients than threads, each with a request begun and never finished.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 70; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(t.server().url()));
+        ASSERT_TRUE(slow.back()->write("GET /api/categories HTTP/1.1\r\nHost: localhost\r\nX-Incet: "));
+    }
+    const auto c = clientFor(t);
+    c->set_read_timeout(20);
+    const auto reply = c->Get("/api/categories");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200);
+}
+
+// One client address may not take every connection: past its share it is refused, and when the
+// service is full a newcomer takes the place of an idle connection of the client that holds most.
+TEST(Capacity, ConnectionsAreSharedBetweenClientAddresses) {
+    TestServer t([](ServerOptions& o) {
+        o.maxConnections = 4;
+        o.maxConnectionsPerClient = 3;
+        o.keepAlive = 60s;
+    });
+    const std::string request = "GET /api/categories HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    const auto askFrom = [&](const char* address) {
+        auto raw = std::make_unique<RawConnection>(t.server().url(), address);
+        EXPECT_TRUE(raw->write(request));
+        const int status = raw->readAnswer().first;
+        return std::pair{std::move(raw), status};
+    };
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 3; ++i) {
+        auto [raw, status] = askFrom("127.0.0.2");
+        EXPECT_EQ(status, 200) << "connection " << i;
+        held.push_back(std::move(raw));
+    }
+    EXPECT_EQ(askFrom("127.0.0.2").second, 503) << "past the client's share";
+    auto [second, secondStatus] = askFrom("127.0.0.3");
+    EXPECT_EQ(secondStatus, 200);
+    // Full now: the third client is served in place of one of the first client's idle connections.
+    auto [third, thirdStatus] = askFrom("127.0.0.4");
+    EXPECT_EQ(thirdStatus, 200);
+    int stillServed = 0;
+    for (auto& raw : held)
+        stillServed += raw->write(request) && raw->readAnswer().first == 200;
+    EXPECT_EQ(stillServed, 2);
+}

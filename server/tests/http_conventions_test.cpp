@@ -232,3 +232,66 @@ INSTANTIATE_TEST_SUITE_P(ContentTypes, JsonContentTypeTest,
                                            std::pair{"application/json; charset=utf-8", 200},
                                            std::pair{"Application/JSON", 200}, std::pair{"text/plain", 415},
                                            std::pair{"application/x-www-form-urlencoded", 415}));
+
+namespace {
+
+struct HeadCase {
+    const char* name;
+    std::string bytes; // the head (and what follows it), never more
+    int status;
+    const char* error;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedHead : public ::testing::TestWithParam<HeadCase> {};
+
+const std::string getHead = "GET /api/categories HTTP/1.1\r\nHost: localhost\r\n";
+const std::string smuggled = getHead + "\r\n";
+
+} // namespace
+
+// Each head is refused as soon as its bytes show it must be (the flood and the long line before
+// they end), answered once, and the connection ends: nothing after it is read as a request.
+TEST_P(RefusedHead, IsAnsweredOnceAndEndsTheConnection) {
+    TestServer t;
+    RawConnection raw(t.server().url());
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.write(GetParam().bytes));
+    const auto [status, body] = raw.readAnswer();
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(body.value("error", ""), GetParam().error) << body;
+    EXPECT_FALSE(body.value("message", "").empty()) << body;
+    EXPECT_EQ(raw.readAnswer().first, 0) << "a second answer came";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpConventions, RefusedHead,
+    ::testing::Values(
+        HeadCase{"HeaderFloodWithoutEnd", getHead + manyHeaders(400), 431, "too_many_headers"},
+        HeadCase{"OneEndlessHeaderLine", getHead + "X-Lung: " + std::string(70'000, 'a'), 431,
+                 "too_many_headers"},
+        HeadCase{"LongTarget", "GET /api/" + std::string(9'000, 'a') + " HTTP/1.1\r\n", 414, "uri_too_long"},
+        HeadCase{"SpaceBeforeColon", "GET /api/categories HTTP/1.1\r\nHost : localhost\r\n\r\n", 400,
+                 "bad_request"},
+        HeadCase{"FoldedHeaderLine", getHead + "X-Pliat: unu\r\n doi\r\n\r\n", 400, "bad_request"},
+        HeadCase{"BareLineFeeds", "GET /api/categories HTTP/1.1\nHost: localhost\n\n", 400, "bad_request"},
+        HeadCase{"BodyOnGet",
+                 getHead + "Content-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled, 400,
+                 "bad_request"},
+        HeadCase{"BodyOnHead",
+                 "HEAD /api/categories HTTP/1.1\r\nHost: localhost\r\nContent-Length: " +
+                     std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled,
+                 400, "bad_request"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpConventions, PipelinedRequestsAreAnsweredInOrderOnOneConnection) {
+    TestServer t;
+    RawConnection raw(t.server().url());
+    ASSERT_TRUE(raw.connected());
+    ASSERT_TRUE(raw.write(getHead + "\r\n" + "GET /api/nu-exista HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+    EXPECT_EQ(raw.readAnswer().first, 200);
+    EXPECT_EQ(raw.readAnswer().first, 404);
+}

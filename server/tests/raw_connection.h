@@ -14,9 +14,17 @@ namespace velmora::testing {
 // A plain TCP connection to the test server, for requests the HTTP client would never send.
 class RawConnection {
 public:
-    explicit RawConnection(const std::string& url) {
+    // `from` is the loopback address the connection comes from (127.0.0.2, say), so one test can
+    // play several clients.
+    explicit RawConnection(const std::string& url, const char* from = nullptr) {
         const int port = std::stoi(url.substr(url.rfind(':') + 1));
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (from) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &source.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(std::uint16_t(port));
@@ -41,21 +49,22 @@ public:
         pollfd p{fd_, POLLIN, 0};
         return ::poll(&p, 1, 0) == 1;
     }
-    // The status line and the JSON body of one answer.
+    // The status line and the JSON body of one answer; what follows it waits for the next call.
     std::pair<int, nlohmann::json> readAnswer() {
-        std::string text;
+        std::string text = std::exchange(pending_, {});
         char buf[4096];
         pollfd p{fd_, POLLIN, 0};
-        while (::poll(&p, 1, 5000) == 1) {
+        std::size_t end = answerEnd(text);
+        while (end == std::string::npos && ::poll(&p, 1, 5000) == 1) {
             const auto n = ::recv(fd_, buf, sizeof buf, 0);
             if (n <= 0)
                 break;
             text.append(buf, std::size_t(n));
-            const auto headEnd = text.find("\r\n\r\n");
-            const auto lengthAt = text.find("Content-Length: ");
-            if (headEnd != std::string::npos && lengthAt != std::string::npos &&
-                text.size() >= headEnd + 4 + std::stoul(text.substr(lengthAt + 16)))
-                break;
+            end = answerEnd(text);
+        }
+        if (end != std::string::npos) {
+            pending_ = text.substr(end);
+            text.resize(end);
         }
         if (text.size() < 12)
             return {0, nlohmann::json::object()};
@@ -65,6 +74,17 @@ public:
     }
 
 private:
+    // Where the first whole answer in `text` ends, if it has arrived.
+    static std::size_t answerEnd(const std::string& text) {
+        const auto headEnd = text.find("\r\n\r\n");
+        const auto lengthAt = text.find("Content-Length: ");
+        if (headEnd == std::string::npos || lengthAt == std::string::npos || lengthAt > headEnd)
+            return std::string::npos;
+        const auto end = headEnd + 4 + std::stoul(text.substr(lengthAt + 16));
+        return text.size() >= end ? end : std::string::npos;
+    }
+
+    std::string pending_;
     int fd_ = -1;
     bool connected_ = false;
 };

@@ -16,6 +16,7 @@
 #include "exams/exam_service.h"
 #include "exams/trial_routes.h"
 #include "exams/trial_service.h"
+#include "http/http_server.h"
 #include "http/router.h"
 #include "learning/learning_routes.h"
 #include "learning/learning_service.h"
@@ -29,7 +30,6 @@
 #include "progress/progress_service.h"
 #include "progress/reminder_job.h"
 
-#include <httplib.h>
 #include <memory>
 #include <string>
 
@@ -47,7 +47,7 @@ public:
     // Serves until stop(); returns after in-flight requests finished.
     void run();
     void stop();
-    bool running() const { return http_->is_running(); }
+    bool running() const { return http_->running(); }
 
     const std::string& url() const { return ctx_->publicUrl; }
     ServerContext& context() { return *ctx_; }
@@ -88,8 +88,7 @@ private:
     std::unique_ptr<LegislationRoutes> legislationRoutes_;
     std::unique_ptr<PageRoutes> pageRoutes_;
     Router router_;
-    std::unique_ptr<httplib::Server> http_;
-    int listenSocket_ = -1;
+    std::unique_ptr<HttpServer> http_;
 };
 
 } // namespace velmora

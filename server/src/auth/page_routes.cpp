@@ -39,14 +39,13 @@ std::string PageRoutes::escape(const std::string& text) {
     return out;
 }
 
-void PageRoutes::sendPage(httplib::Response& res, const std::string& title, const std::string& body,
-                          int status) {
+void PageRoutes::sendPage(HttpResponse& res, const std::string& title, const std::string& body, int status) {
     res.status = status;
-    res.set_header("Content-Security-Policy",
-                   "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
-    res.set_header("X-Frame-Options", "DENY");
-    res.set_header("Referrer-Policy", "no-referrer");
-    res.set_content(
+    res.setHeader("Content-Security-Policy",
+                  "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+    res.setHeader("X-Frame-Options", "DENY");
+    res.setHeader("Referrer-Policy", "no-referrer");
+    res.setContent(
         "<!doctype html><html lang=\"ro\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
             escape(title) +
@@ -59,7 +58,7 @@ void PageRoutes::sendPage(httplib::Response& res, const std::string& title, cons
 }
 
 void PageRoutes::install(Router& r) {
-    r.get("/", [](const RouteRequest&, httplib::Response& res) {
+    r.get("/", [](const RouteRequest&, HttpResponse& res) {
         sendPage(
             res, "Velmora",
             "<p>Velmora te pregătește pentru proba teoretică a examenului auto: toate întrebările de examen, "
@@ -68,8 +67,8 @@ void PageRoutes::install(Router& r) {
             "al zilei.</p><p><small>Platformă privată, independentă, nu e afiliată DGPCI / MAI."
             "</small></p>");
     });
-    r.get("/confirm-email", [this](const RouteRequest& req, httplib::Response& res) {
-        if (accounts_.confirmEmail(req.http().get_param_value("token"), req.ip()))
+    r.get("/confirm-email", [this](const RouteRequest& req, HttpResponse& res) {
+        if (accounts_.confirmEmail(req.http().param("token"), req.ip()))
             sendPage(res, "Email confirmat",
                      "<p>Adresa de email a fost confirmată. Întoarce-te în aplicație și apasă "
                      "„Am confirmat”.</p>");
@@ -78,16 +77,13 @@ void PageRoutes::install(Router& r) {
                      "<p>Linkul de confirmare nu mai este valabil. Cere din aplicație un email nou.</p>",
                      400);
     });
-    r.get("/reset-password",
-          [this](const RouteRequest& req, httplib::Response& res) { resetForm(req, res); });
-    r.post("/reset-password",
-           [this](const RouteRequest& req, httplib::Response& res) { resetSubmit(req, res); });
-    r.get("/img/{file...}",
-          [this](const RouteRequest& req, httplib::Response& res) { sendPicture(req, res); });
+    r.get("/reset-password", [this](const RouteRequest& req, HttpResponse& res) { resetForm(req, res); });
+    r.post("/reset-password", [this](const RouteRequest& req, HttpResponse& res) { resetSubmit(req, res); });
+    r.get("/img/{file...}", [this](const RouteRequest& req, HttpResponse& res) { sendPicture(req, res); });
 }
 
-void PageRoutes::resetForm(const RouteRequest& req, httplib::Response& res) const {
-    const std::string token = req.http().get_param_value("token");
+void PageRoutes::resetForm(const RouteRequest& req, HttpResponse& res) const {
+    const std::string token = req.http().param("token");
     if (!accounts_.resetLinkValid(token)) {
         sendPage(res, "Link nevalabil",
                  "<p>Linkul pentru parola nouă nu mai este valabil. Cere din aplicație un link nou.</p>",
@@ -103,15 +99,15 @@ void PageRoutes::resetForm(const RouteRequest& req, httplib::Response& res) cons
             "<p><button type=\"submit\">Salvează parola</button></p></form>");
 }
 
-void PageRoutes::resetSubmit(const RouteRequest& req, httplib::Response& res) const {
+void PageRoutes::resetSubmit(const RouteRequest& req, HttpResponse& res) const {
     // A password in the address would end up in logs and history: the form's body is the only source.
-    if (req.http().target.find('?') != std::string::npos) {
+    if (req.http().target().find('?') != std::string::npos) {
         sendPage(res, "Parola nu a fost schimbată",
                  "<p>Trimite parola nouă din formularul paginii, nu din adresă.</p>", 400);
         return;
     }
-    const std::string reason = accounts_.resetPassword(req.http().get_param_value("token"),
-                                                       req.http().get_param_value("password"), req.ip());
+    const std::string reason =
+        accounts_.resetPassword(req.http().param("token"), req.http().param("password"), req.ip());
     if (reason.empty())
         sendPage(res, "Parola a fost schimbată",
                  "<p>Parola a fost schimbată. Intră în aplicație cu parola nouă; celelalte sesiuni au fost "
@@ -120,7 +116,7 @@ void PageRoutes::resetSubmit(const RouteRequest& req, httplib::Response& res) co
         sendPage(res, "Parola nu a fost schimbată", "<p>" + escape(reason) + "</p>", 400);
 }
 
-void PageRoutes::sendPicture(const RouteRequest& req, httplib::Response& res) const {
+void PageRoutes::sendPicture(const RouteRequest& req, HttpResponse& res) const {
     std::error_code ec;
     const fs::path file = fs::weakly_canonical(imgDir_ / req.param(0), ec);
     const auto [dirEnd, fileIt] = std::mismatch(imgDir_.begin(), imgDir_.end(), file.begin(), file.end());
@@ -137,8 +133,8 @@ void PageRoutes::sendPicture(const RouteRequest& req, httplib::Response& res) co
                              : ext == ".jpg" || ext == ".jpeg" ? "image/jpeg"
                              : ext == ".svg"                   ? "image/svg+xml"
                                                                : "application/octet-stream";
-    res.set_header("Cache-Control", "public, max-age=86400");
-    res.set_content(data.str(), type);
+    res.setHeader("Cache-Control", "public, max-age=86400");
+    res.setContent(data.str(), type);
 }
 
 } // namespace velmora

@@ -18,11 +18,11 @@ public:
     static std::string escape(const std::string& text);
 
 private:
-    static void sendPage(httplib::Response& res, const std::string& title, const std::string& body,
+    static void sendPage(HttpResponse& res, const std::string& title, const std::string& body,
                          int status = 200);
-    void sendPicture(const RouteRequest& req, httplib::Response& res) const;
-    void resetForm(const RouteRequest& req, httplib::Response& res) const;
-    void resetSubmit(const RouteRequest& req, httplib::Response& res) const;
+    void sendPicture(const RouteRequest& req, HttpResponse& res) const;
+    void resetForm(const RouteRequest& req, HttpResponse& res) const;
+    void resetSubmit(const RouteRequest& req, HttpResponse& res) const;
 
     AccountService& accounts_;
     std::filesystem::path imgDir_;

@@ -3,11 +3,20 @@
 #include "core/tokens.h"
 
 #include <array>
-#include <httplib.h>
+#include <boost/url/encode.hpp>
+#include <boost/url/rfc/unreserved_chars.hpp>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
 namespace velmora {
+
+namespace {
+
+std::string encodeComponent(const std::string& text) {
+    return boost::urls::encode(text, boost::urls::unreserved_chars);
+}
+
+} // namespace
 
 std::string Totp::code(std::string_view secret, std::int64_t step, int digits) {
     std::array<unsigned char, 8> counter{};
@@ -41,11 +50,9 @@ std::optional<std::int64_t> Totp::match(std::string_view secret, std::string_vie
 }
 
 std::string Totp::uri(std::string_view issuer, std::string_view account, std::string_view base32Secret) {
-    const std::string label =
-        httplib::detail::encode_query_param(std::string(issuer) + ":" + std::string(account));
+    const std::string label = encodeComponent(std::string(issuer) + ":" + std::string(account));
     return "otpauth://totp/" + label + "?secret=" + std::string(base32Secret) +
-           "&issuer=" + httplib::detail::encode_query_param(std::string(issuer)) +
-           "&algorithm=SHA1&digits=6&period=30";
+           "&issuer=" + encodeComponent(std::string(issuer)) + "&algorithm=SHA1&digits=6&period=30";
 }
 
 } // namespace velmora

@@ -27,6 +27,8 @@ struct ServerOptions {
     std::size_t maxBodyBytes = 64 * 1024;
     // Connections open at once; one more is answered 503 and closed.
     std::size_t maxConnections = 512;
+    // Connections one client address may hold at once: three quarters, so one client never takes all.
+    std::size_t maxConnectionsPerClient = 384;
     // An idle keep-alive connection is closed after this (between requests, never during one).
     std::chrono::seconds keepAlive{5};
     // Whole time a request's headers and body may take to arrive, counted from its first byte.

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-RouteRequest::RouteRequest(const httplib::Request& http, std::vector<std::string> params)
+RouteRequest::RouteRequest(const HttpRequest& http, std::vector<std::string> params)
     : http_(http)
     , params_(std::move(params)) {}
 
@@ -22,25 +22,25 @@ std::int64_t RouteRequest::idParam(std::size_t index) const {
 
 void RouteRequest::requireJsonType() const {
     // A web page may post a form or plain text to another site without asking; JSON it may not.
-    if (!http_.body.empty() && !JsonBody::jsonContentType(http_.get_header_value("Content-Type")))
+    if (!http_.body().empty() && !JsonBody::jsonContentType(http_.header("Content-Type")))
         throw ApiError(415, "unsupported_media_type", "Cererea trebuie trimisă ca JSON (application/json).");
 }
 
 const nlohmann::json& RouteRequest::body() const {
     if (!body_) {
         requireJsonType();
-        body_ = JsonBody::parseObject(http_.body);
+        body_ = JsonBody::parseObject(http_.body());
     }
     return *body_;
 }
 
 nlohmann::json RouteRequest::anyBody() const {
     requireJsonType();
-    return JsonBody::parseValue(http_.body);
+    return JsonBody::parseValue(http_.body());
 }
 
 std::string RouteRequest::bearerToken() const {
-    const std::string header = http_.get_header_value("Authorization");
+    const std::string header = http_.header("Authorization");
     constexpr std::string_view prefix = "Bearer ";
     if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
         return {};

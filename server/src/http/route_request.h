@@ -1,6 +1,7 @@
 #pragma once
 
-#include <httplib.h>
+#include "http/http_request.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,13 +11,13 @@ namespace velmora {
 // What a route handler sees: the HTTP request plus the captured path parameters.
 class RouteRequest {
 public:
-    RouteRequest(const httplib::Request& http, std::vector<std::string> params);
+    RouteRequest(const HttpRequest& http, std::vector<std::string> params);
 
-    const httplib::Request& http() const { return http_; }
+    const HttpRequest& http() const { return http_; }
     const std::string& param(std::size_t index) const { return params_.at(index); }
     // The path parameter as a positive id; 404 when it is not one.
     std::int64_t idParam(std::size_t index) const;
-    const std::string& ip() const { return http_.remote_addr; }
+    const std::string& ip() const { return http_.remoteAddr(); }
     // The JSON body as an object (parsed once).
     const nlohmann::json& body() const;
     // The JSON body as any value (an array, for instance), read with the same checks.
@@ -26,7 +27,7 @@ public:
 private:
     void requireJsonType() const;
 
-    const httplib::Request& http_;
+    const HttpRequest& http_;
     std::vector<std::string> params_;
     mutable std::optional<nlohmann::json> body_;
 };

@@ -7,16 +7,16 @@ namespace velmora {
 
 namespace {
 // Runs one step of a request; a failure becomes the answer. False when it failed.
-template <typename Step> bool succeeds(const httplib::Request& req, httplib::Response& res, Step&& step) {
+template <typename Step> bool succeeds(const HttpRequest& req, HttpResponse& res, Step&& step) {
     try {
         step();
         return true;
     } catch (const ApiError& e) {
         Router::sendError(res, e.status(), e.code(), e.what());
         if (e.retryAfter() > 0)
-            res.set_header("Retry-After", std::to_string(e.retryAfter()));
+            res.setHeader("Retry-After", std::to_string(e.retryAfter()));
     } catch (const std::exception& e) {
-        Log::error(std::string("request ") + req.method + " " + req.path + " failed: " + e.what());
+        Log::error(std::string("request ") + req.method() + " " + req.path() + " failed: " + e.what());
         Router::sendError(res, 500, "internal", "A apărut o eroare pe server. Încearcă din nou.");
     }
     return false;
@@ -69,14 +69,14 @@ bool Router::match(const Route& route, const std::vector<std::string>& segments,
     return true;
 }
 
-void Router::dispatch(const httplib::Request& req, httplib::Response& res) const {
+void Router::dispatch(const HttpRequest& req, HttpResponse& res) const {
     for (const Guard& g : guards_)
-        if (req.path.starts_with(g.prefix) && !succeeds(req, res, [&] { g.check(RouteRequest(req, {})); }))
+        if (req.path().starts_with(g.prefix) && !succeeds(req, res, [&] { g.check(RouteRequest(req, {})); }))
             return;
-    const auto segments = split(req.path);
+    const auto segments = split(req.path());
     std::vector<std::string> params;
     std::string allowed;
-    const std::string method = req.method == "HEAD" ? "GET" : req.method;
+    const std::string method = req.method() == "HEAD" ? "GET" : req.method();
     for (const Route& route : routes_) {
         if (!match(route, segments, params))
             continue;
@@ -88,7 +88,7 @@ void Router::dispatch(const httplib::Request& req, httplib::Response& res) const
         return;
     }
     if (!allowed.empty()) {
-        res.set_header("Allow", allowed);
+        res.setHeader("Allow", allowed);
         sendError(res, 405, "method_not_allowed", "Metoda nu este permisă pentru această adresă.");
         return;
     }
@@ -106,14 +106,13 @@ std::vector<std::pair<std::string, std::string>> Router::routes() const {
     return out;
 }
 
-void Router::sendJson(httplib::Response& res, const nlohmann::json& value, int status) {
+void Router::sendJson(HttpResponse& res, const nlohmann::json& value, int status) {
     res.status = status;
-    res.set_content(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                    "application/json; charset=utf-8");
+    res.setContent(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                   "application/json; charset=utf-8");
 }
 
-void Router::sendError(httplib::Response& res, int status, const std::string& code,
-                       const std::string& message) {
+void Router::sendError(HttpResponse& res, int status, const std::string& code, const std::string& message) {
     sendJson(res, {{"error", code}, {"message", message}}, status);
 }
 

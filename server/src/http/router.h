@@ -1,9 +1,9 @@
 #pragma once
 
+#include "http/http_response.h"
 #include "http/route_request.h"
 
 #include <functional>
-#include <httplib.h>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@ namespace velmora {
 // failure into the {"error", "message"} answer: unknown path 404, known path with another method 405.
 class Router {
 public:
-    using Handler = std::function<void(const RouteRequest&, httplib::Response&)>;
+    using Handler = std::function<void(const RouteRequest&, HttpResponse&)>;
     using Check = std::function<void(const RouteRequest&)>;
 
     void add(std::string method, const std::string& pattern, Handler handler);
@@ -27,13 +27,12 @@ public:
     // throws is the answer.
     void guard(std::string prefix, Check check);
 
-    void dispatch(const httplib::Request& req, httplib::Response& res) const;
+    void dispatch(const HttpRequest& req, HttpResponse& res) const;
     // Method and pattern of every route, in the order they were added.
     std::vector<std::pair<std::string, std::string>> routes() const;
 
-    static void sendJson(httplib::Response& res, const nlohmann::json& value, int status = 200);
-    static void sendError(httplib::Response& res, int status, const std::string& code,
-                          const std::string& message);
+    static void sendJson(HttpResponse& res, const nlohmann::json& value, int status = 200);
+    static void sendError(HttpResponse& res, int status, const std::string& code, const std::string& message);
 
 private:
     struct Route {

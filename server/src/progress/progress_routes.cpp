@@ -8,9 +8,9 @@ namespace velmora {
 
 namespace {
 int daysParam(const RouteRequest& req) {
-    if (!req.http().has_param("days"))
+    if (!req.http().hasParam("days"))
         return 30;
-    const auto text = req.http().get_param_value("days");
+    const auto text = req.http().param("days");
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
@@ -27,17 +27,16 @@ void ProgressRoutes::install(Router& r) {
     const auto user = [this](const RouteRequest& req) {
         return sessions_.authenticate(req.bearerToken()).userId;
     };
-    r.get("/api/me/progress/{category}", [this, user](const RouteRequest& req, httplib::Response& res) {
+    r.get("/api/me/progress/{category}", [this, user](const RouteRequest& req, HttpResponse& res) {
         Router::sendJson(res, progress_.progress(user(req), req.param(0)));
     });
-    r.get("/api/me/progress/{category}/history",
-          [this, user](const RouteRequest& req, httplib::Response& res) {
-              Router::sendJson(res, progress_.history(user(req), req.param(0), daysParam(req)));
-          });
-    r.get("/api/me/goals/{category}", [this, user](const RouteRequest& req, httplib::Response& res) {
+    r.get("/api/me/progress/{category}/history", [this, user](const RouteRequest& req, HttpResponse& res) {
+        Router::sendJson(res, progress_.history(user(req), req.param(0), daysParam(req)));
+    });
+    r.get("/api/me/goals/{category}", [this, user](const RouteRequest& req, HttpResponse& res) {
         Router::sendJson(res, progress_.goals(user(req), req.param(0)));
     });
-    r.put("/api/me/goals/{category}", [this, user](const RouteRequest& req, httplib::Response& res) {
+    r.put("/api/me/goals/{category}", [this, user](const RouteRequest& req, HttpResponse& res) {
         Router::sendJson(res, progress_.setGoals(user(req), req.param(0), req.body()));
     });
 }
