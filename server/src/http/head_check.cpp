@@ -5,18 +5,18 @@ namespace velmora {
 HeadCheck::Verdict HeadCheck::inspect(std::string_view bytes) {
     for (;;) {
         const std::size_t end = bytes.find('\n', start_);
-        if (end == std::string_view::npos) {
-            if (bytes.size() - start_ <= maxLineBytes && bytes.size() <= maxHeadBytes)
-                return Verdict::Incomplete;
+        // Judged the same whether the line has ended or not, so that where the bytes were split
+        // on arrival changes nothing.
+        const std::size_t lineBytes = (end == std::string_view::npos ? bytes.size() : end) - start_;
+        if (lineBytes > maxLineBytes + 1)
             return lines_ == 0 ? Verdict::TargetTooLong : Verdict::TooLarge;
-        }
+        if (end == std::string_view::npos)
+            return bytes.size() > maxHeadBytes ? Verdict::TooLarge : Verdict::Incomplete;
+        if (end + 1 > maxHeadBytes)
+            return Verdict::TooLarge;
         if (end == start_ || bytes[end - 1] != '\r')
             return Verdict::Malformed;
         const std::string_view line = bytes.substr(start_, end - 1 - start_);
-        if (line.size() > maxLineBytes)
-            return lines_ == 0 ? Verdict::TargetTooLong : Verdict::TooLarge;
-        if (end + 1 > maxHeadBytes)
-            return Verdict::TooLarge;
         // Empty lines before the request line are ignored, as clients may send one after a body.
         if (line.empty() && lines_ == 0) {
             start_ = end + 1;

@@ -88,12 +88,25 @@ template <class Stream> void HttpConnection<Stream>::interrupt() {
 
 template <class Stream> void HttpConnection<Stream>::arm(std::chrono::milliseconds within) {
     expired_ = false;
-    const std::uint64_t armed = ++armed_;
-    deadline_.expires_after(within);
-    deadline_.async_wait([weak = this->weak_from_this(), armed](const boost::system::error_code& ec) {
+    deadlineAt_ = std::chrono::steady_clock::now() + within;
+    // A later deadline only moves the mark: the running wait goes on to it when it ends. Only an
+    // earlier one restarts the wait, which keeps timer work off the path of each request.
+    if (!waiting_ || deadlineAt_ < deadline_.expiry())
+        waitForDeadline();
+}
+
+template <class Stream> void HttpConnection<Stream>::waitForDeadline() {
+    waiting_ = true;
+    deadline_.expires_at(deadlineAt_);
+    deadline_.async_wait([weak = this->weak_from_this()](const boost::system::error_code& ec) {
         const auto self = weak.lock();
-        if (ec || !self || self->armed_ != armed)
+        if (ec || !self)
             return;
+        if (std::chrono::steady_clock::now() < self->deadlineAt_) {
+            self->waitForDeadline();
+            return;
+        }
+        self->waiting_ = false;
         self->expired_ = true;
         boost::system::error_code ignored;
         self->socket().cancel(ignored);

@@ -39,6 +39,7 @@ private:
     void interrupt();
     // Cancels what the connection waits for once `within` has passed.
     void arm(std::chrono::milliseconds within);
+    void waitForDeadline();
     boost::asio::ip::tcp::socket& socket();
 
     Stream stream_;
@@ -49,7 +50,8 @@ private:
     std::string address_;
     boost::beast::flat_buffer buffer_;
     boost::asio::steady_timer deadline_;
-    std::uint64_t armed_ = 0;
+    std::chrono::steady_clock::time_point deadlineAt_;
+    bool waiting_ = false;
     bool expired_ = false;
     bool keepAlive_ = true;
 };
