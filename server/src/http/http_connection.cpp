@@ -42,11 +42,13 @@ bool mayHaveBody(int status) {
 
 template <class Stream>
 HttpConnection<Stream>::HttpConnection(Stream stream, const HttpLimits& limits, const HttpHandler& handler,
-                                       ConnectionRegistry& registry, std::uint64_t id, std::string address)
+                                       ConnectionRegistry& registry, std::atomic<int>& load, std::uint64_t id,
+                                       std::string address)
     : stream_(std::move(stream))
     , limits_(limits)
     , handler_(handler)
     , registry_(registry)
+    , load_(load)
     , id_(id)
     , address_(std::move(address))
     , buffer_(HeadCheck::maxHeadBytes + readChunk)
@@ -74,6 +76,7 @@ asio::awaitable<void> HttpConnection<Stream>::serve(std::shared_ptr<HttpConnecti
         // A connection that fails ends; the others go on.
     }
     self->registry_.closed(self->id_);
+    --self->load_;
     boost::system::error_code ignored;
     self->socket().close(ignored);
     self->deadline_.cancel();
@@ -210,7 +213,7 @@ asio::awaitable<typename HttpConnection<Stream>::Read> HttpConnection<Stream>::r
 }
 
 template <class Stream>
-void HttpConnection<Stream>::handle(const HttpRequest& request, HttpResponse& response) const {
+void HttpConnection<Stream>::handle(const HttpRequest& request, HttpResponse& response) {
     try {
         handler_(request, response);
     } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #include "http/connection_registry.h"
 #include "http/http_limits.h"
 
+#include <atomic>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -13,13 +14,15 @@
 
 namespace velmora {
 
-// One client connection, plain or TLS, served by one coroutine on its own strand: reads each
-// request (waiting costs no thread), hands it to the handler, writes the answer. A request has one
+// One client connection, plain or TLS, served by one coroutine on one of the service's threads:
+// reads each request (waiting costs no thread), runs its handler, writes the answer. A request has one
 // deadline for its whole arrival; a late one is answered 408, an idle connection just ends.
 template <class Stream> class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream>> {
 public:
+    // `load` counts the connections of this one's thread; it is decreased when the connection ends.
     HttpConnection(Stream stream, const HttpLimits& limits, const HttpHandler& handler,
-                   ConnectionRegistry& registry, std::uint64_t id, std::string address);
+                   ConnectionRegistry& registry, std::atomic<int>& load, std::uint64_t id,
+                   std::string address);
 
     static boost::asio::awaitable<void> serve(std::shared_ptr<HttpConnection> self);
 
@@ -34,7 +37,7 @@ private:
     // Sends nothing more, then reads (and drops) what the client still sends for a moment, so the
     // close does not reset an answer it has not read yet.
     boost::asio::awaitable<void> finish();
-    void handle(const HttpRequest& request, HttpResponse& response) const;
+    void handle(const HttpRequest& request, HttpResponse& response);
     // From any thread: ends the connection while it waits or reads.
     void interrupt();
     // Cancels what the connection waits for once `within` has passed.
@@ -46,6 +49,7 @@ private:
     const HttpLimits& limits_;
     const HttpHandler& handler_;
     ConnectionRegistry& registry_;
+    std::atomic<int>& load_;
     std::uint64_t id_;
     std::string address_;
     boost::beast::flat_buffer buffer_;

@@ -3,14 +3,15 @@
 #include "http/connection_registry.h"
 #include "http/http_connection.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <optional>
@@ -24,18 +25,24 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 struct HttpServer::State {
-    State(HttpLimits l, HttpHandler h)
-        : limits(l)
-        , handler(std::move(h))
-        , acceptor(asio::make_strand(io))
-        , registry(limits.maxConnections, limits.maxConnectionsPerClient) {}
+    using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+
+    State(HttpLimits l, HttpHandler h);
 
     asio::awaitable<void> accept();
-    void start(tcp::socket socket);
+    void start(tcp::socket socket, std::atomic<int>& threadLoad);
+    // The thread with the fewest connections: a handler that blocks (a password hash, say) delays
+    // only the connections on its own thread.
+    std::size_t leastLoaded() const;
 
     HttpLimits limits;
     HttpHandler handler;
-    asio::io_context io;
+    // One context per thread: a connection stays on one thread, so its steps need no lock and its
+    // handler runs where its bytes arrived, with no hand-over.
+    std::vector<std::unique_ptr<asio::io_context>> io;
+    // Connections open on each thread.
+    std::unique_ptr<std::atomic<int>[]> load;
+    std::vector<WorkGuard> keepRunning;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
     ConnectionRegistry registry;
@@ -43,15 +50,39 @@ struct HttpServer::State {
     std::atomic<bool> running{false};
 };
 
+HttpServer::State::State(HttpLimits l, HttpHandler h)
+    : limits(l)
+    , handler(std::move(h))
+    , io([&l] {
+        std::vector<std::unique_ptr<asio::io_context>> contexts;
+        for (std::size_t i = 0; i < std::max<std::size_t>(l.threads, 1); ++i)
+            contexts.push_back(std::make_unique<asio::io_context>(1));
+        return contexts;
+    }())
+    , load(std::make_unique<std::atomic<int>[]>(io.size()))
+    , acceptor(*io.front())
+    , registry(limits.maxConnections, limits.maxConnectionsPerClient) {
+    for (auto& context : io)
+        keepRunning.push_back(asio::make_work_guard(*context));
+}
+
+std::size_t HttpServer::State::leastLoaded() const {
+    std::size_t best = nextId % io.size();
+    for (std::size_t i = 0; i < io.size(); ++i)
+        if (load[i] < load[best])
+            best = i;
+    return best;
+}
+
 asio::awaitable<void> HttpServer::State::accept() {
     asio::steady_timer pause(acceptor.get_executor());
     while (acceptor.is_open()) {
-        auto [ec, socket] =
-            co_await acceptor.async_accept(asio::make_strand(io), asio::as_tuple(asio::use_awaitable));
+        const std::size_t thread = leastLoaded();
+        auto [ec, socket] = co_await acceptor.async_accept(*io[thread], asio::as_tuple(asio::use_awaitable));
         if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor)
             co_return;
         if (!ec) {
-            start(std::move(socket));
+            start(std::move(socket), load[thread]);
             continue;
         }
         // Out of descriptors, say: give the connections a moment to end instead of spinning.
@@ -60,7 +91,7 @@ asio::awaitable<void> HttpServer::State::accept() {
     }
 }
 
-void HttpServer::State::start(tcp::socket socket) {
+void HttpServer::State::start(tcp::socket socket, std::atomic<int>& threadLoad) {
     boost::system::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
     const auto peer = socket.remote_endpoint(ec);
@@ -68,16 +99,18 @@ void HttpServer::State::start(tcp::socket socket) {
         return;
     std::string address = peer.address().to_string();
     const auto executor = socket.get_executor();
+    const auto id = nextId++;
+    ++threadLoad;
     if (tls) {
         using Connection = HttpConnection<boost::beast::ssl_stream<tcp::socket>>;
         auto connection =
             std::make_shared<Connection>(boost::beast::ssl_stream<tcp::socket>(std::move(socket), *tls),
-                                         limits, handler, registry, nextId++, std::move(address));
+                                         limits, handler, registry, threadLoad, id, std::move(address));
         asio::co_spawn(executor, Connection::serve(std::move(connection)), asio::detached);
     } else {
         using Connection = HttpConnection<tcp::socket>;
-        auto connection = std::make_shared<Connection>(std::move(socket), limits, handler, registry, nextId++,
-                                                       std::move(address));
+        auto connection = std::make_shared<Connection>(std::move(socket), limits, handler, registry,
+                                                       threadLoad, id, std::move(address));
         asio::co_spawn(executor, Connection::serve(std::move(connection)), asio::detached);
     }
 }
@@ -103,7 +136,7 @@ HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& host, int port) {
     boost::system::error_code ec;
-    tcp::resolver resolver(state_->io);
+    tcp::resolver resolver(*state_->io.front());
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, ec);
     if (ec || found.empty())
         return -1;
@@ -129,9 +162,9 @@ void HttpServer::run() {
     asio::co_spawn(state.acceptor.get_executor(), state.accept(), asio::detached);
     state.running = true;
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < state.limits.threads; ++i)
-        threads.emplace_back([&state] { state.io.run(); });
-    state.io.run();
+    for (std::size_t i = 1; i < state.io.size(); ++i)
+        threads.emplace_back([&state, i] { state.io[i]->run(); });
+    state.io.front()->run();
     for (auto& thread : threads)
         thread.join();
     state.running = false;
@@ -144,6 +177,9 @@ void HttpServer::stop() {
         state.acceptor.close(ignored);
     });
     state.registry.stop();
+    // Each I/O thread returns once its connections have ended.
+    for (auto& guard : state.keepRunning)
+        guard.reset();
 }
 
 bool HttpServer::running() const {

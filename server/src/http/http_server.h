@@ -8,8 +8,8 @@
 namespace velmora {
 
 // The service's HTTP/1.1 edge, plain or TLS: accepts connections and serves each one
-// asynchronously, so waiting for a slow or idle client holds no thread; `limits.threads` threads run
-// the handlers.
+// asynchronously on one of `limits.threads` threads, so waiting for a slow or idle client holds no
+// thread; a thread is busy only while it runs a handler.
 class HttpServer {
 public:
     // Throws std::runtime_error when the certificate or its key cannot be read.
