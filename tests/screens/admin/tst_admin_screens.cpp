@@ -1,3 +1,4 @@
+#include "admin_sign_in.h"
 #include "api/audit_entry.h"
 #include "api/await_task.h"
 #include "api/formatters.h"
@@ -29,7 +30,6 @@
 #include "screens/home_shell/meniu_lateral.h"
 #include "screens/learning/learning_screen.h"
 #include "server_process.h"
-#include "totp.h"
 #include "user_input.h"
 
 #include <QAbstractItemView>
@@ -52,51 +52,6 @@
 namespace {
 
 constexpr int kSlowMs = 20000; // password hashing on a busy machine
-
-QJsonObject demoAdmin() {
-    QFile file(QStringLiteral(VELMORA_CONTENT_DIR "/demo-accounts.json"));
-    file.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("admin")).toObject();
-}
-
-// The service takes each authenticator step once per account: every sign-in takes the next step
-// not used yet, waiting for it when it is still ahead.
-QString nextAdminCode(const QString& secret) {
-    static qint64 lastStep = 0;
-    qint64 step = QDateTime::currentSecsSinceEpoch() / 30;
-    if (step <= lastStep) {
-        step = lastStep + 1;
-        // The service accepts one step ahead of its clock.
-        while (QDateTime::currentSecsSinceEpoch() / 30 < step - 1)
-            QTest::qWait(500);
-    }
-    lastStep = step;
-    return totpCode(secret, QDateTime::fromSecsSinceEpoch(step * 30, Qt::UTC));
-}
-
-// The demo administrator's sign-in with the password and an authenticator code.
-QJsonObject adminSession(Api& api) {
-    const QJsonObject admin = demoAdmin();
-    const QJsonObject login{{QStringLiteral("email"), admin.value(QStringLiteral("email"))},
-                            {QStringLiteral("password"), admin.value(QStringLiteral("password"))}};
-    const QJsonObject challenge = awaitTask(api.authPost(QStringLiteral("/api/auth/login"), login));
-    const QJsonObject second{
-        {QStringLiteral("challengeToken"), challenge.value(QStringLiteral("challengeToken"))},
-        {QStringLiteral("method"), QStringLiteral("totp")},
-        {QStringLiteral("code"), nextAdminCode(admin.value(QStringLiteral("totpSecret")).toString())}};
-    return awaitTask(api.authPost(QStringLiteral("/api/auth/login/2fa"), second));
-}
-
-// The demo administrator signed in, the home shell shown.
-std::unique_ptr<ClientWindow> adminClient(const QString& baseUrl) {
-    auto c = openClient(baseUrl);
-    awaitTask(c->state->start());
-    awaitTask(c->state->loggedInWith(adminSession(c->state->api())));
-    c->state->selectCategory(QStringLiteral("B"));
-    if (!QTest::qWaitFor([&] { return c->branch() == RootBranch::Shell; }, kSlowMs))
-        qFatal("the home shell did not open");
-    return c;
-}
 
 // A question of the bank with its editor's answer, through the service.
 QJsonObject adminQuestion(Api& api, int id) {
