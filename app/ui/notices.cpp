@@ -1,8 +1,9 @@
 #include "ui/notices.h"
 
+#include "ui/plain_label.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 constexpr int kMaxWidth = 640;
@@ -11,7 +12,7 @@ constexpr int kMargin = 16;
 
 Notices::Notices(QWidget* host)
     : QWidget(host)
-    , label_(new QLabel(this)) {
+    , label_(new PlainLabel(this)) {
     setObjectName(QStringLiteral("notice"));
     setAttribute(Qt::WA_StyledBackground);
     label_->setObjectName(QStringLiteral("noticeText"));

@@ -11,17 +11,9 @@
 
 namespace {
 
-QString plainText(const QLabel* label) {
-    if (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()))
-        return label->text();
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
-
 bool showsWords(const QWidget* widget, const QString& text) {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return plainText(label).simplified() == text;
+        return shownText(label->text(), label->textFormat()).simplified() == text;
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return QString(button->text()).remove(u'&').simplified() == text;
     return false;
@@ -56,6 +48,14 @@ void clickAt(QWidget* widget, QPoint local) {
 }
 
 } // namespace
+
+QString shownText(const QString& text, Qt::TextFormat format) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
 
 QPoint wordsPosition(QWidget* root, const QString& text) {
     if (!root)

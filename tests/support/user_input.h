@@ -6,6 +6,9 @@
 
 class QDialog;
 
+// The words a label or a tooltip with this text and format shows: markup read as such, or as written.
+QString shownText(const QString& text, Qt::TextFormat format);
+
 // Where a user aims at the visible words `text` inside `root` (a label's text, a button's caption,
 // a check box's label), in `root`'s coordinates; a null point when no visible widget shows them.
 QPoint wordsPosition(QWidget* root, const QString& text);

@@ -1,8 +1,8 @@
 #include "components/common/ask_text_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -16,13 +16,13 @@ AskTextDialog::AskTextDialog(QWidget* parent, const QString& title, const QStrin
     QVBoxLayout* layout = addDialogFrame(box(), title, 8).layout;
     layout->addSpacing(8);
     if (!hint.isEmpty()) {
-        auto* hintLabel = new QLabel(hint, this);
+        auto* hintLabel = new PlainLabel(hint, this);
         hintLabel->setObjectName(QStringLiteral("dialogHint"));
         hintLabel->setWordWrap(true);
         layout->addWidget(hintLabel);
         layout->addSpacing(8);
     }
-    auto* caption = new QLabel(label, this);
+    auto* caption = new PlainLabel(label, this);
     caption->setProperty("muted", true);
     caption->setBuddy(field_);
     layout->addWidget(caption);

@@ -1,9 +1,9 @@
 #include "components/common/confirm_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,7 +17,7 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, const QString& title, const QStrin
     QVBoxLayout* layout = addDialogFrame(box(), title, 16).layout;
 
     // A long body scrolls inside the dialog.
-    auto* body = new QLabel(text);
+    auto* body = new PlainLabel(text);
     body->setObjectName(QStringLiteral("dialogText"));
     body->setWordWrap(true);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,8 +1,9 @@
 #include "components/common/dialog_layout.h"
 
+#include "ui/plain_label.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -10,7 +11,7 @@ DialogFrame addDialogFrame(QWidget* box, const QString& title, int spacing) {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(spacing);
-    auto* heading = new QLabel(title, box);
+    auto* heading = new PlainLabel(title, box);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     heading->setWordWrap(true);

@@ -1,7 +1,7 @@
 #include "components/common/error_text.h"
 
 ErrorText::ErrorText(const QString& text, QWidget* parent)
-    : QLabel(text, parent) {
+    : PlainLabel(text, parent) {
     setObjectName(QStringLiteral("errorText"));
     setProperty("errorText", true);
     setWordWrap(true);

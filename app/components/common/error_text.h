@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/plain_label.h"
 
 // A message in the theme's error colour.
-class ErrorText : public QLabel {
+class ErrorText : public PlainLabel {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@ constexpr int kMaxInaltimi = 64;
 } // namespace
 
 EtichetaMasurata::EtichetaMasurata(const QString& text, QWidget* parent)
-    : QLabel(text, parent) {
+    : PlainLabel(text, parent) {
     setWordWrap(true);
 }
 
@@ -29,7 +29,7 @@ int EtichetaMasurata::heightForWidth(int width) const {
     const auto known = inaltimi_.constFind(width);
     if (known != inaltimi_.cend())
         return *known;
-    const int height = QLabel::heightForWidth(width);
+    const int height = PlainLabel::heightForWidth(width);
     if (inaltimi_.size() >= kMaxInaltimi)
         inaltimi_.clear();
     inaltimi_.insert(width, height);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/plain_label.h"
+
 #include <QHash>
-#include <QLabel>
 
 // A word-wrapping label that remembers its height for each width it was asked about. Nested box
 // layouts ask a label for its height many times while they settle, and QLabel lays its text out
 // again for every question; the answers stay valid while the text, font, format and margins do.
-class EtichetaMasurata : public QLabel {
+class EtichetaMasurata : public PlainLabel {
     Q_OBJECT
 
 public:

@@ -1,8 +1,9 @@
 #include "components/common/password_field.h"
 
+#include "ui/plain_label.h"
+
 #include <QAction>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,7 +40,7 @@ PasswordField::PasswordField(const QString& label, const QStringList& autofillHi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* caption = new QLabel(label, this);
+    auto* caption = new PlainLabel(label, this);
     caption->setProperty("muted", true);
     caption->setBuddy(field_);
     layout->addWidget(caption);

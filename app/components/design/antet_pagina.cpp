@@ -1,5 +1,6 @@
 #include "components/design/antet_pagina.h"
 
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ constexpr int kTile = 52;
 constexpr int kIconSize = 30;
 
 QLabel* iconTile(const QIcon& icon, QWidget* parent) {
-    auto* tile = new QLabel(parent);
+    auto* tile = new PlainLabel(parent);
     tile->setObjectName(QStringLiteral("antetIcon"));
     tile->setFixedSize(kTile, kTile);
     tile->setAlignment(Qt::AlignCenter);
@@ -42,7 +43,7 @@ QWidget* AntetPagina::row(const QString& title, const QIcon& icon, const QString
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, row);
+    auto* titleLabel = new PlainLabel(title, row);
     titleLabel->setObjectName(QStringLiteral("antetTitle"));
     titleLabel->setWordWrap(true);
     titleLabel->setStyleSheet(
@@ -50,7 +51,7 @@ QWidget* AntetPagina::row(const QString& title, const QIcon& icon, const QString
             .arg(Theme::kHeadingFamily));
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* subtitleLabel = new QLabel(subtitle, row);
+        auto* subtitleLabel = new PlainLabel(subtitle, row);
         subtitleLabel->setObjectName(QStringLiteral("antetSubtitle"));
         subtitleLabel->setWordWrap(true);
         subtitleLabel->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.88); font-size: 14.5px;"));

@@ -1,7 +1,7 @@
 #include "components/design/section_title.h"
 
 SectionTitle::SectionTitle(const QString& text, QWidget* parent)
-    : QLabel(text, parent) {
+    : PlainLabel(text, parent) {
     setObjectName(QStringLiteral("sectionTitle"));
     setProperty("textStyle", QStringLiteral("headlineSmall"));
     setWordWrap(true);

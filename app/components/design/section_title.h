@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/plain_label.h"
 
 // A section heading in the headline-small style, with room above and below.
-class SectionTitle : public QLabel {
+class SectionTitle : public PlainLabel {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #include "components/procente/bara_procent.h"
 
 #include "components/procente/buton_explicatie.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -51,19 +51,19 @@ BaraProcent::BaraProcent(Marime marime, double valoare, int inaltimeBara, QWidge
 
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto* title = new QLabel(titluMarime(marime), this);
+    auto* title = new PlainLabel(titluMarime(marime), this);
     title->setObjectName(QStringLiteral("titlu"));
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
     row->addWidget(title);
     row->addWidget(new ButonExplicatie(marime, this));
     row->addStretch(1);
-    text_ = new QLabel(this);
+    text_ = new PlainLabel(this);
     text_->setObjectName(QStringLiteral("valoare"));
     text_->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
     row->addWidget(text_);
     column->addLayout(row);
 
-    auto* description = new QLabel(scurtMarime(marime), this);
+    auto* description = new PlainLabel(scurtMarime(marime), this);
     description->setObjectName(QStringLiteral("descriere"));
     description->setProperty("muted", true);
     description->setWordWrap(true);

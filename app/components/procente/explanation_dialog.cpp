@@ -2,9 +2,9 @@
 
 #include "components/common/dialog_layout.h"
 #include "components/common/dialogs.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -12,10 +12,10 @@
 namespace {
 
 void addSection(QVBoxLayout* column, const QString& heading, const QString& text) {
-    auto* title = new QLabel(heading);
+    auto* title = new PlainLabel(heading);
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
     column->addWidget(title);
-    auto* body = new QLabel(text);
+    auto* body = new PlainLabel(text);
     body->setWordWrap(true);
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(body);

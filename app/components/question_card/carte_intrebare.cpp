@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -34,7 +33,6 @@ CarteIntrebare::CarteIntrebare(const QString& heading, std::optional<QString> ta
     setObjectName(QStringLiteral("carteIntrebare"));
     heading_->setObjectName(QStringLiteral("titluCarte"));
     heading_->setWordWrap(true);
-    heading_->setTextFormat(Qt::PlainText);
     auto* row = new QHBoxLayout(headingRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(heading_, 1);

@@ -7,10 +7,9 @@
 #include <QPainter>
 
 EtichetaCarte::EtichetaCarte(const QString& text, std::optional<QColor> colour, QWidget* parent)
-    : QLabel(text, parent)
+    : PlainLabel(text, parent)
     , colour_(colour) {
     setObjectName(QStringLiteral("etichetaCarte"));
-    setTextFormat(Qt::PlainText);
     // The style sheet's font takes the letter spacing from this one.
     QFont font(Theme::kHeadingFamily);
     font.setBold(true);
@@ -39,5 +38,5 @@ void EtichetaCarte::paintEvent(QPaintEvent* event) {
         p.setBrush(colour());
         p.drawRoundedRect(rect(), 6, 6);
     }
-    QLabel::paintEvent(event);
+    PlainLabel::paintEvent(event);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/plain_label.h"
+
 #include <QColor>
-#include <QLabel>
 #include <optional>
 
 // A small tag of the card heading: white bold condensed text on a rounded box of a colour
 // (the card's blue when none).
-class EtichetaCarte : public QLabel {
+class EtichetaCarte : public PlainLabel {
     Q_OBJECT
 
 public:

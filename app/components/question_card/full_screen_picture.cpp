@@ -2,13 +2,13 @@
 
 #include "components/design/icon.h"
 #include "components/question_card/load_picture.h"
+#include "ui/plain_label.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QGestureEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
-#include <QLabel>
 #include <QPinchGesture>
 #include <QPointer>
 #include <QStackedLayout>
@@ -26,7 +26,7 @@ FullScreenPicture::FullScreenPicture(QWidget* window, QUrl url)
     : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
     , view_(new QGraphicsView(this))
     , item_(new QGraphicsPixmapItem)
-    , failed_(new QLabel(QStringLiteral("Imaginea nu s-a încărcat."), this))
+    , failed_(new PlainLabel(QStringLiteral("Imaginea nu s-a încărcat."), this))
     , close_(new QToolButton(this)) {
     setObjectName(QStringLiteral("pozaEcranComplet"));
     setStyleSheet(QStringLiteral("QDialog#pozaEcranComplet { background: black; }"));

@@ -7,6 +7,7 @@
 #include "components/question_card/taburi_raspuns.h"
 #include "components/question_card/ton_carte.h"
 #include "components/video_youtube/video_grila.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -137,7 +138,7 @@ QLabel* PanouRaspuns::text(const QString& objectName, const QString& words, Qt::
 }
 
 QLabel* PanouRaspuns::icon(std::function<QPixmap(const TonCarte&)> draw) {
-    auto* l = new QLabel;
+    auto* l = new PlainLabel;
     nuante_.adauga(l, [l, draw = std::move(draw)](const TonCarte& ton) {
         const QPixmap pixmap = draw(ton);
         l->setPixmap(pixmap);
@@ -176,7 +177,7 @@ void PanouRaspuns::fill(VideoGrila* videoTile, RepereRaspuns* anchors, ReportTar
         QWidget* video = videoTile;
         if (hasOwnVideo) {
             delete videoTile;
-            video = new VideoGrila(*shown_->video, {}, new QLabel(kVideoFallback), nullptr);
+            video = new VideoGrila(*shown_->video, {}, new PlainLabel(kVideoFallback), nullptr);
         }
         taburi_ = new TaburiRaspuns(anchors, explanationBlock(), video, videoTile != nullptr, content_);
         add(column_, taburi_);

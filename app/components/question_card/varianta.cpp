@@ -5,12 +5,12 @@
 #include "components/question_card/ecran_ingust.h"
 #include "components/question_card/restyle.h"
 #include "ui/font_style.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QToolTip>
 
@@ -34,11 +34,10 @@ Varianta::Varianta(QString letter, QString text, bool selected, std::function<vo
     , letter_(std::move(letter))
     , text_(new EtichetaMasurata(text, this))
     , letterBox_(new QWidget(this))
-    , icon_(new QLabel(this)) {
+    , icon_(new PlainLabel(this)) {
     setCheckable(true);
     setOption(letter_, text);
     text_->setWordWrap(true);
-    text_->setTextFormat(Qt::PlainText);
     for (QWidget* child : {static_cast<QWidget*>(text_), letterBox_, static_cast<QWidget*>(icon_)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon_->setFixedSize(kIconSize, kIconSize);

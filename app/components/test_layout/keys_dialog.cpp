@@ -1,9 +1,9 @@
 #include "components/test_layout/keys_dialog.h"
 
 #include "components/common/dialog_layout.h"
+#include "ui/plain_label.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 KeysDialog::KeysDialog(QWidget* parent)
@@ -22,9 +22,9 @@ KeysDialog::KeysDialog(QWidget* parent)
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
     for (int row = 0; row < keys.size(); ++row) {
-        auto* key = new QLabel(keys[row].first, this);
+        auto* key = new PlainLabel(keys[row].first, this);
         key->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        auto* meaning = new QLabel(keys[row].second, this);
+        auto* meaning = new PlainLabel(keys[row].second, this);
         meaning->setWordWrap(true);
         grid->addWidget(key, row, 0, Qt::AlignTop);
         grid->addWidget(meaning, row, 1);
@@ -32,7 +32,7 @@ KeysDialog::KeysDialog(QWidget* parent)
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     auto* note =
-        new QLabel(QStringLiteral("Cât timp scrii într-un câmp de text, tastele scriu în câmp."), this);
+        new PlainLabel(QStringLiteral("Cât timp scrii într-un câmp de text, tastele scriu în câmp."), this);
     note->setProperty("muted", true);
     note->setWordWrap(true);
     layout->addWidget(note);

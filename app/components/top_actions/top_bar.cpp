@@ -1,13 +1,14 @@
 #include "components/top_actions/top_bar.h"
 
+#include "ui/plain_label.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 
 TopBar::TopBar(const QString& title, QWidget* parent)
     : QFrame(parent)
     , layout_(new QHBoxLayout(this))
-    , title_(new QLabel(title, this)) {
+    , title_(new PlainLabel(title, this)) {
     setObjectName(QStringLiteral("topBar"));
     setProperty("topBar", true);
     setFixedHeight(kHeight);

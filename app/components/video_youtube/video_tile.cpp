@@ -3,6 +3,7 @@
 #include "components/design/icon.h"
 #include "components/question_card/load_picture.h"
 #include "platform/url_opener.h"
+#include "ui/plain_label.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,7 +21,7 @@ VideoTile::VideoTile(QUrl target, std::optional<QUrl> thumbnail, QWidget* parent
     setObjectName(QStringLiteral("placaVideo"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Video"));
-    setToolTip(target_.toString());
+    setToolTip(PlainLabel::asToolTip(target_.toString()));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -1,10 +1,10 @@
 #include "screens/account/account_row.h"
 
 #include "components/design/icon.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -17,7 +17,7 @@ AccountRow::AccountRow(const QString& icon, QPalette::ColorRole iconColour, cons
     : QFrame(parent)
     , iconName_(icon)
     , iconColour_(iconColour)
-    , icon_(new QLabel(this)) {
+    , icon_(new PlainLabel(this)) {
     paintIcon();
     setProperty("listTile", true);
     setCursor(Qt::PointingHandCursor);
@@ -33,11 +33,11 @@ AccountRow::AccountRow(const QString& icon, QPalette::ColorRole iconColour, cons
     layout->addWidget(icon_);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = new QLabel(title, this);
+    title_ = new PlainLabel(title, this);
     title_->setObjectName(QStringLiteral("rowTitle"));
     title_->setWordWrap(true);
     texts->addWidget(title_);
-    subtitle_ = new QLabel(subtitle, this);
+    subtitle_ = new PlainLabel(subtitle, this);
     subtitle_->setObjectName(QStringLiteral("rowSubtitle"));
     subtitle_->setProperty("muted", true);
     subtitle_->setWordWrap(true);

@@ -15,9 +15,9 @@
 #include "screens/account/sessions_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -118,7 +118,7 @@ void AccountScreen::addHeader(const Account& account) {
 }
 
 void AccountScreen::addAdminCard(const Account& account) {
-    chevron_ = new QLabel;
+    chevron_ = new PlainLabel;
     paintChevron();
     auto* card =
         new AccountRow(QStringLiteral("admin_panel_settings"), QStringLiteral("Administrare"),

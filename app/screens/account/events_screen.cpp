@@ -6,10 +6,10 @@
 #include "components/top_actions/page_top_bar.h"
 #include "screens/account/event_wording.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
 #include <QVBoxLayout>
 
 EventsScreen::EventsScreen(QWidget* parent)
@@ -37,9 +37,9 @@ QWidget* EventsScreen::page(const QJsonValue& answer) {
         auto* rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(16, 4, 16, 4);
         rowLayout->setSpacing(0);
-        auto* title = new QLabel(eventTitle(event.value(QStringLiteral("type")).toString()), row);
+        auto* title = new PlainLabel(eventTitle(event.value(QStringLiteral("type")).toString()), row);
         title->setObjectName(QStringLiteral("eventTitle"));
-        auto* subtitle = new QLabel(eventSubtitle(event), row);
+        auto* subtitle = new PlainLabel(eventSubtitle(event), row);
         subtitle->setObjectName(QStringLiteral("eventSubtitle"));
         subtitle->setProperty("muted", true);
         rowLayout->addWidget(title);

@@ -5,12 +5,12 @@
 #include "components/common/show_notice.h"
 #include "ui/font_style.h"
 #include "ui/notices.h"
+#include "ui/plain_label.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -41,16 +41,16 @@ TextDialog::TextDialog(QWidget* parent, Options options)
     auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(12);
-    auto* heading = new QLabel(options.title, this);
+    auto* heading = new PlainLabel(options.title, this);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     layout->addWidget(heading);
     if (!options.intro.isEmpty()) {
-        auto* intro = new QLabel(options.intro, this);
+        auto* intro = new PlainLabel(options.intro, this);
         intro->setWordWrap(true);
         layout->addWidget(intro);
     }
-    auto* body = new QLabel(options.text, this);
+    auto* body = new PlainLabel(options.text, this);
     body->setObjectName(QStringLiteral("dialogText"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(options.fontSize);

@@ -4,8 +4,8 @@
 #include "components/common/error_text.h"
 #include "components/common/show_notice.h"
 #include "screens/account/qr_code_view.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -21,10 +21,10 @@ TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString
     auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 18);
     layout->setSpacing(12);
-    auto* heading = new QLabel(windowTitle(), this);
+    auto* heading = new PlainLabel(windowTitle(), this);
     heading->setProperty("textStyle", QStringLiteral("headlineSmall"));
     layout->addWidget(heading);
-    auto* text = new QLabel(
+    auto* text = new PlainLabel(
         QStringLiteral("Scanează codul QR cu Google / Microsoft Authenticator, apoi scrie codul de 6 cifre."),
         this);
     text->setWordWrap(true);
@@ -39,13 +39,13 @@ TotpDialog::TotpDialog(QWidget* parent, const QString& otpauthUri, const QString
     boxLayout->addWidget(new QrCodeView(otpauthUri, 200, 10, box));
     layout->addWidget(box, 0, Qt::AlignHCenter);
 
-    auto* key = new QLabel(QStringLiteral("Cheia: ") + secret, this);
+    auto* key = new PlainLabel(QStringLiteral("Cheia: ") + secret, this);
     key->setObjectName(QStringLiteral("secret"));
     key->setAlignment(Qt::AlignCenter);
     key->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(key);
 
-    auto* caption = new QLabel(QStringLiteral("Cod de 6 cifre"), this);
+    auto* caption = new PlainLabel(QStringLiteral("Cod de 6 cifre"), this);
     caption->setProperty("muted", true);
     caption->setBuddy(code_);
     layout->addWidget(caption);

@@ -8,8 +8,8 @@
 #include "components/top_actions/page_top_bar.h"
 #include "screens/account/account_row.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 AdminAuditScreen::AdminAuditScreen(QWidget* parent)
@@ -40,7 +40,7 @@ QWidget* AdminAuditScreen::page(const Log& log) {
     auto* content = new ContentPage(nullptr, 760, {16, 16, 16, 16}, true);
     const QList<QJsonObject> entries = readList(log.entries);
     if (entries.isEmpty())
-        content->addWidget(new QLabel(QStringLiteral("Nicio modificare încă."), content));
+        content->addWidget(new PlainLabel(QStringLiteral("Nicio modificare încă."), content));
     for (const QJsonObject& item : entries) {
         const AuditEntry entry(item);
         auto* row = new AccountRow(QStringLiteral("history"), entry.title(log.chapterNames), entry.subtitle(),

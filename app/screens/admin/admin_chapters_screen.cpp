@@ -12,10 +12,10 @@
 #include "screens/admin/admin_page_bar.h"
 #include "screens/admin/form_dialog.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,7 +70,7 @@ AdminChaptersScreen::AdminChaptersScreen(QWidget* parent)
 
 QWidget* AdminChaptersScreen::page(const QList<QJsonObject>& chapters) {
     auto* content = new ContentPage(nullptr, 760, {16, 16, 16, 16}, true);
-    auto* intro = new QLabel(
+    auto* intro = new PlainLabel(
         QStringLiteral(
             "Ordinea de mai jos e ordinea recomandată de învățare. „De clasificat” rămâne la sfârșit."),
         content);

@@ -20,6 +20,7 @@
 #include "screens/admin/question_reports_list.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroNetworkReply>
@@ -157,14 +158,14 @@ void AdminQuestionEditScreen::showForm() {
         page->addSpacing(16);
     }
     if (imagePath_) {
-        auto* picture = new QLabel(page);
+        auto* picture = new PlainLabel(page);
         picture->setObjectName(QStringLiteral("picture"));
         picture->setFixedHeight(160);
         page->addWidget(picture);
         showImage(picture, *imagePath_);
     }
     const auto addEditor = [&](const QString& key, const QString& label, int lines, int most) {
-        auto* caption = new QLabel(label, page);
+        auto* caption = new PlainLabel(label, page);
         caption->setProperty("muted", true);
         QPlainTextEdit* edit = linesEditor(texts_.value(key), lines, most, page);
         edit->setObjectName(key);
@@ -180,7 +181,7 @@ void AdminQuestionEditScreen::showForm() {
     addEditor(QStringLiteral("optionC"), QStringLiteral("Varianta C"), 1, 5);
 
     auto* answers = new QHBoxLayout;
-    answers->addWidget(new QLabel(QStringLiteral("Răspuns corect: "), page));
+    answers->addWidget(new PlainLabel(QStringLiteral("Răspuns corect: "), page));
     for (const QChar letter : {u'A', u'B', u'C'}) {
         auto* button = new Chip(QString(letter), correct_.contains(letter), page);
         button->setObjectName(QStringLiteral("correct") + letter);
@@ -245,13 +246,13 @@ void AdminQuestionEditScreen::showForm() {
     active->setObjectName(QStringLiteral("active"));
     active->setChecked(active_);
     connect(active, &Switch::toggled, this, [this](bool on) { active_ = on; });
-    auto* activeLabel = new QLabel(activeText, page);
+    auto* activeLabel = new PlainLabel(activeText, page);
     activeLabel->setBuddy(active);
     activeRow->addWidget(activeLabel, 1);
     activeRow->addWidget(active);
     page->addLayout(activeRow);
     if (slug_) {
-        auto* slug = new QLabel(QStringLiteral("Pagina publică: /intrebari/") + *slug_, page);
+        auto* slug = new PlainLabel(QStringLiteral("Pagina publică: /intrebari/") + *slug_, page);
         slug->setObjectName(QStringLiteral("slug"));
         slug->setProperty("muted", true);
         page->addWidget(slug);

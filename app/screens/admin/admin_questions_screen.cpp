@@ -16,12 +16,12 @@
 #include "screens/admin/chapter_choice_dialog.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -144,7 +144,7 @@ AdminQuestionsScreen::AdminQuestionsScreen(QWidget* parent)
     selectionBar_->setProperty("card", true);
     auto* barRow = new QHBoxLayout(selectionBar_);
     barRow->setContentsMargins(16, 8, 16, 8);
-    selectionCount_ = new QLabel(selectionBar_);
+    selectionCount_ = new PlainLabel(selectionBar_);
     selectionCount_->setObjectName(QStringLiteral("selectionCount"));
     auto* clear = new QPushButton(QStringLiteral("Deselectează"), selectionBar_);
     clear->setObjectName(QStringLiteral("deselect"));
@@ -293,10 +293,10 @@ QWidget* AdminQuestionsScreen::card(const QJsonObject& question) {
     const QString text = question.value(QLatin1String("text")).toString();
     auto* title = new ClampedLabel(2, 1.3, frame);
     title->setText(text);
-    title->setToolTip(text);
+    title->setToolTip(PlainLabel::asToolTip(text));
     title->setObjectName(QStringLiteral("questionText"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* sub = new QLabel(subtitle, frame);
+    auto* sub = new PlainLabel(subtitle, frame);
     sub->setObjectName(QStringLiteral("questionSubtitle"));
     sub->setProperty("muted", true);
     sub->setAttribute(Qt::WA_TransparentForMouseEvents);

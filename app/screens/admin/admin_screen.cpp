@@ -16,6 +16,7 @@
 #include "screens/admin/admin_users_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@
 namespace {
 
 QLabel* chevron() {
-    auto* label = new QLabel;
+    auto* label = new PlainLabel;
     label->setPixmap(Icon::pixmap(QStringLiteral("chevron_right"),
                                   label->palette().color(QPalette::WindowText), 24,
                                   label->devicePixelRatioF()));

@@ -14,9 +14,9 @@
 #include "screens/account/account_row.h"
 #include "screens/account/event_wording.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -122,8 +122,8 @@ QWidget* AdminUserScreen::page(const QJsonObject& answer) {
     content->addWidget(new SectionTitle(QStringLiteral("Sesiuni active"), content));
     const QList<QJsonObject> sessions = readList(answer.value(QLatin1String("sessions")));
     if (sessions.isEmpty()) {
-        auto* none =
-            new QLabel(QStringLiteral("Nicio sesiune activă: nu e conectat pe niciun dispozitiv."), content);
+        auto* none = new PlainLabel(
+            QStringLiteral("Nicio sesiune activă: nu e conectat pe niciun dispozitiv."), content);
         none->setObjectName(QStringLiteral("noSessions"));
         none->setProperty("muted", true);
         content->addWidget(none);

@@ -13,9 +13,9 @@
 #include "screens/admin/admin_user_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -65,7 +65,7 @@ AdminUsersScreen::AdminUsersScreen(QWidget* parent)
 
 QWidget* AdminUsersScreen::page(const QJsonObject& answer) {
     auto* content = new ContentPage(nullptr, 760, {16, 16, 16, 16}, false);
-    auto* count = new QLabel(
+    auto* count = new PlainLabel(
         nr(answer.value(QLatin1String("total")), QStringLiteral("user"), QStringLiteral("useri")), content);
     count->setObjectName(QStringLiteral("userCount"));
     content->addWidget(count);

@@ -10,9 +10,9 @@
 #include "screens/admin/form_dialog.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -62,15 +62,15 @@ QCoro::Task<> AdminWeightsScreen::load() {
 
 void AdminWeightsScreen::showPage(const QJsonObject& weights) {
     auto* content = new ContentPage(this, 760, {16, 16, 16, 16}, false);
-    auto* intro =
-        new QLabel(QStringLiteral("Ponderea fiecărui capitol în simulare și în „nivelul de pregătire”. Toate "
-                                  "goale = proporțional cu numărul de întrebări din capitol."),
-                   content);
+    auto* intro = new PlainLabel(
+        QStringLiteral("Ponderea fiecărui capitol în simulare și în „nivelul de pregătire”. Toate "
+                       "goale = proporțional cu numărul de întrebări din capitol."),
+        content);
     intro->setWordWrap(true);
     content->addWidget(intro);
     for (const Chapter& chapter : std::as_const(chapters_)) {
         auto* row = new QHBoxLayout;
-        auto* name = new QLabel(
+        auto* name = new PlainLabel(
             chapter.name() + QStringLiteral(" (") + QString::number(chapter.count()) + u')', content);
         name->setWordWrap(true);
         auto* field = new QLineEdit(content);

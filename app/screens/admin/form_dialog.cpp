@@ -4,10 +4,10 @@
 #include "components/common/dialogs.h"
 #include "components/design/switch.h"
 #include "screens/admin/lines_editor.h"
+#include "ui/plain_label.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -34,7 +34,7 @@ FormDialog::FormDialog(QWidget* parent, const QString& title, const QList<Field>
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     for (const Field& field : fields_) {
-        auto* caption = new QLabel(field.label, inner);
+        auto* caption = new PlainLabel(field.label, inner);
         caption->setProperty("muted", true);
         QWidget* editor = nullptr;
         if (field.toggle) {

@@ -6,8 +6,8 @@
 #include "components/common/show_notice.h"
 #include "screens/account/account_row.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,7 +37,7 @@ void QuestionReportsList::fill(const QList<QJsonObject>& reports) {
         delete item;
     }
     if (reports.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Nicio semnalare deschisă."), this);
+        auto* none = new PlainLabel(QStringLiteral("Nicio semnalare deschisă."), this);
         none->setObjectName(QStringLiteral("noReports"));
         none->setProperty("muted", true);
         rows_->addWidget(none);

@@ -3,6 +3,7 @@
 #include "components/design/placuta.h"
 #include "components/design/sigla.h"
 #include "screens/auth/road_photo.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ namespace {
 constexpr int kRadius = 16;
 
 QLabel* whiteLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-family: \"%1\"; "
                                         "font-size: %2px; font-weight: %3;")
                              .arg(Theme::kHeadingFamily)

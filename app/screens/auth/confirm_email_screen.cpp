@@ -9,11 +9,11 @@
 #include "components/top_actions/top_actions.h"
 #include "components/top_actions/top_bar.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,16 +68,16 @@ ConfirmEmailScreen::ConfirmEmailScreen(QWidget* parent)
     auto* page = new ContentPage(this, 760, QMargins(16, 16, 16, 16), true);
     layout->addWidget(page, 1);
     page->addSpacing(24);
-    letter_ = new QLabel(page);
+    letter_ = new PlainLabel(page);
     letter_->setObjectName(QStringLiteral("letterIcon"));
     page->addWidget(letter_);
     page->addSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Confirmă adresa de email ca să intri în aplicație."), page);
+    auto* title = new PlainLabel(QStringLiteral("Confirmă adresa de email ca să intri în aplicație."), page);
     title->setProperty("textStyle", QStringLiteral("titleLarge"));
     title->setWordWrap(true);
     page->addWidget(title);
     page->addSpacing(12);
-    sentTo_ = new QLabel(page);
+    sentTo_ = new PlainLabel(page);
     sentTo_->setObjectName(QStringLiteral("sentTo"));
     sentTo_->setTextFormat(Qt::RichText);
     sentTo_->setWordWrap(true);
@@ -85,7 +85,7 @@ ConfirmEmailScreen::ConfirmEmailScreen(QWidget* parent)
     page->addWidget(sentTo_);
     page->addSpacing(8);
     auto* spam =
-        new QLabel(QStringLiteral("Nu găsești emailul? Uită-te și în Spam sau cere-l din nou."), page);
+        new PlainLabel(QStringLiteral("Nu găsești emailul? Uită-te și în Spam sau cere-l din nou."), page);
     spam->setWordWrap(true);
     spam->setProperty("muted", true);
     page->addWidget(spam);

@@ -20,6 +20,7 @@
 #include "state/app_scope.h"
 #include "ui/navigator.h"
 #include "ui/notices.h"
+#include "ui/plain_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ QWidget* captionedField(const QString& caption, QLineEdit* field, const QString&
     auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* label = new QLabel(caption, row);
+    auto* label = new PlainLabel(caption, row);
     label->setProperty("muted", true);
     label->setBuddy(field);
     field->setParent(row);
@@ -108,12 +109,12 @@ QWidget* LoginScreen::buildForm() {
     form_->addWidget(banner_);
     form_->addSpacing(20);
 
-    title_ = new QLabel(form_);
+    title_ = new PlainLabel(form_);
     title_->setObjectName(QStringLiteral("title"));
     title_->setProperty("textStyle", QStringLiteral("headlineMedium"));
     form_->addWidget(title_);
     form_->addSpacing(4);
-    subtitle_ = new QLabel(form_);
+    subtitle_ = new PlainLabel(form_);
     subtitle_->setObjectName(QStringLiteral("subtitle"));
     subtitle_->setProperty("muted", true);
     subtitle_->setProperty("textStyle", QStringLiteral("bodyLarge"));
@@ -177,7 +178,7 @@ QWidget* LoginScreen::buildForm() {
     form_->addSpacing(22);
 
     auto* disclaimer =
-        new QLabel(QStringLiteral("Platformă privată, independentă, nu e afiliată DGPCI / MAI."), form_);
+        new PlainLabel(QStringLiteral("Platformă privată, independentă, nu e afiliată DGPCI / MAI."), form_);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
     disclaimer->setProperty("muted", true);
     disclaimer->setProperty("textStyle", QStringLiteral("bodySmall"));

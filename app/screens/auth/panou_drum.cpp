@@ -4,6 +4,7 @@
 #include "components/design/placuta.h"
 #include "components/design/sigla.h"
 #include "screens/auth/road_photo.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -17,7 +18,7 @@ namespace {
 constexpr QRgb kAmber = 0xFFF7B500;
 
 QLabel* whiteLabel(const QString& text, const QString& family, int pixelSize, int weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-family: \"%1\"; "
                                         "font-size: %2px; font-weight: %3;")
@@ -32,7 +33,7 @@ QWidget* featureLine(const QString& text, QWidget* parent) {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* mark = new QLabel(line);
+    auto* mark = new PlainLabel(line);
     mark->setPixmap(Icon::pixmap(QStringLiteral("check_circle"), QColor::fromRgb(kAmber), 24,
                                  parent->devicePixelRatioF(), Icon::Style::Filled));
     layout->addWidget(mark, 0, Qt::AlignTop);

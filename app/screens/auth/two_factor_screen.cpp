@@ -10,12 +10,12 @@
 #include "screens/auth/chip_button.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -56,7 +56,7 @@ TwoFactorScreen::TwoFactorScreen(const QJsonObject& answer, QWidget* parent)
     auto* page = new ContentPage(this, 440, QMargins(16, 16, 16, 16), false);
     layout->addWidget(page, 1);
     page->addSpacing(8);
-    auto* intro = new QLabel(
+    auto* intro = new PlainLabel(
         QStringLiteral("Contul tău are verificarea în doi pași. Alege metoda și introdu codul."), page);
     intro->setWordWrap(true);
     intro->setProperty("textStyle", QStringLiteral("bodyLarge"));
@@ -77,7 +77,7 @@ TwoFactorScreen::TwoFactorScreen(const QJsonObject& answer, QWidget* parent)
     page->addWidget(chipRow);
     page->addSpacing(16);
 
-    methodHint_ = new QLabel(page);
+    methodHint_ = new PlainLabel(page);
     methodHint_->setObjectName(QStringLiteral("methodHint"));
     methodHint_->setWordWrap(true);
     methodHint_->setProperty("muted", true);
@@ -85,7 +85,7 @@ TwoFactorScreen::TwoFactorScreen(const QJsonObject& answer, QWidget* parent)
     emailRow_ = new QWidget(page);
     auto* emailLayout = new QHBoxLayout(emailRow_);
     emailLayout->setContentsMargins(0, 0, 0, 0);
-    emailText_ = new QLabel(emailRow_);
+    emailText_ = new PlainLabel(emailRow_);
     emailText_->setObjectName(QStringLiteral("emailHint"));
     emailText_->setWordWrap(true);
     emailText_->setProperty("muted", true);
@@ -99,7 +99,7 @@ TwoFactorScreen::TwoFactorScreen(const QJsonObject& answer, QWidget* parent)
     page->addWidget(emailRow_);
     page->addSpacing(14);
 
-    auto* caption = new QLabel(QStringLiteral("Cod"), page);
+    auto* caption = new PlainLabel(QStringLiteral("Cod"), page);
     caption->setProperty("muted", true);
     page->addWidget(caption);
     page->addSpacing(6);

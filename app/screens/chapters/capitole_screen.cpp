@@ -12,9 +12,9 @@
 #include "screens/chapters/chapter_rows.h"
 #include "screens/chapters/rand_capitol.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 CapitoleScreen::CapitoleScreen(bool progressMode, QWidget* parent)
@@ -64,10 +64,10 @@ QWidget* CapitoleScreen::page(const Figures& figures) {
         auto* row = new QHBoxLayout(legend);
         row->setContentsMargins(0, 12, 0, 4);
         row->setSpacing(4);
-        row->addWidget(new QLabel(QStringLiteral("La fiecare capitol: "), legend));
+        row->addWidget(new PlainLabel(QStringLiteral("La fiecare capitol: "), legend));
         for (Marime marime : {Marime::invatat, Marime::parcurs, Marime::corectitudine}) {
             const QString title = titluMarime(marime);
-            auto* name = new QLabel(title.left(title.indexOf(QStringLiteral(" ("))), legend);
+            auto* name = new PlainLabel(title.left(title.indexOf(QStringLiteral(" ("))), legend);
             name->setStyleSheet(QStringLiteral("font-weight: 600;"));
             row->addWidget(name);
             row->addWidget(new ButonExplicatie(marime, legend));

@@ -11,8 +11,8 @@
 #include "screens/exam/test_launcher.h"
 #include "screens/home/lista_domenii.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,14 +47,14 @@ QWidget* DomeniiScreen::page(const TrainingOverview& overview) {
     content->addWidget(new ListaDomenii(
         overview, [this](const TrainingDomain& domain) { openTraining(this, domain.id(), domain.name()); },
         content));
-    auto* note =
-        new QLabel(QStringLiteral("De la a %1-a întrebare vezi câte ai știut din câte și procentul; după %2, "
-                                  "procentul e pe ultimele %3. Bulina: verde de la 90%, galbenă "
-                                  "de la 50%, roșie sub 50%.")
-                       .arg(QString::number(overview.minAnswers()),
-                            nr(overview.window(), QStringLiteral("întrebare"), QStringLiteral("întrebări")),
-                            QString::number(overview.window())),
-                   content);
+    auto* note = new PlainLabel(
+        QStringLiteral("De la a %1-a întrebare vezi câte ai știut din câte și procentul; după %2, "
+                       "procentul e pe ultimele %3. Bulina: verde de la 90%, galbenă "
+                       "de la 50%, roșie sub 50%.")
+            .arg(QString::number(overview.minAnswers()),
+                 nr(overview.window(), QStringLiteral("întrebare"), QStringLiteral("întrebări")),
+                 QString::number(overview.window())),
+        content);
     note->setObjectName(QStringLiteral("domainsNote"));
     note->setProperty("muted", true);
     note->setWordWrap(true);

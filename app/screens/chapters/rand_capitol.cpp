@@ -4,10 +4,10 @@
 #include "components/procente/bara_procent.h"
 #include "screens/chapters/chapter_rows.h"
 #include "screens/exam/butoane_capitol.h"
+#include "ui/plain_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
 
 RandCapitol::RandCapitol(const ChapterRow& row, QWidget* parent)
@@ -18,7 +18,7 @@ RandCapitol::RandCapitol(const ChapterRow& row, QWidget* parent)
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(12);
 
-    auto* order = new QLabel(QString::number(row.order), this);
+    auto* order = new PlainLabel(QString::number(row.order), this);
     order->setObjectName(QStringLiteral("chapterOrder"));
     order->setAlignment(Qt::AlignCenter);
     order->setFixedSize(38, 38);
@@ -28,12 +28,12 @@ RandCapitol::RandCapitol(const ChapterRow& row, QWidget* parent)
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* name = new QLabel(row.chapter.name(), this);
+    auto* name = new PlainLabel(row.chapter.name(), this);
     name->setObjectName(QStringLiteral("chapterName"));
     name->setProperty("textStyle", QStringLiteral("titleMedium"));
     name->setWordWrap(true);
     column->addWidget(name);
-    auto* counts = new QLabel(countsLine(row), this);
+    auto* counts = new PlainLabel(countsLine(row), this);
     counts->setObjectName(QStringLiteral("chapterCounts"));
     counts->setProperty("muted", true);
     counts->setWordWrap(true);
@@ -51,14 +51,14 @@ RandCapitol::RandCapitol(const ChapterRow& row, QWidget* parent)
             {QStringLiteral("Corectitudine"), row.progress->correctnessPct()}};
         for (int k = 0; k < figures.size(); ++k) {
             const auto& [label, pct] = figures.at(k);
-            bars->addWidget(new QLabel(label, this), k, 0);
+            bars->addWidget(new PlainLabel(label, this), k, 0);
             auto* bar = new QProgressBar(this);
             bar->setRange(0, 1000);
             bar->setValue(pct ? qRound(BaraProcent::umplere(*pct) * 1000) : 0);
             bar->setTextVisible(false);
             bar->setFixedHeight(8);
             bars->addWidget(bar, k, 1);
-            auto* value = new QLabel(rowPercent(pct), this);
+            auto* value = new PlainLabel(rowPercent(pct), this);
             value->setObjectName(QStringLiteral("chapterPct"));
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             bars->addWidget(value, k, 2);

@@ -20,6 +20,7 @@
 #include "screens/running_test/result_summary.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -76,7 +77,7 @@ private:
 };
 
 QLabel* iconLabel(const QString& name, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setPixmap(Icon::pixmap(name, colour, 24, parent->devicePixelRatioF()));
     label->setFixedSize(24, 24);
     return label;
@@ -168,13 +169,13 @@ QWidget* ResultScreen::mistakeCard(const QJsonObject& entry, QWidget* parent) {
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* title = new QLabel(name, texts);
+    auto* title = new PlainLabel(name, texts);
     title->setObjectName(QStringLiteral("mistakeChapter"));
     title->setWordWrap(true);
     title->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 16px;"));
-    auto* count = new QLabel(QString::number(wrong) + u' ' +
-                                 formaNr(wrong, QStringLiteral("greșeală"), QStringLiteral("greșeli")),
-                             texts);
+    auto* count = new PlainLabel(QString::number(wrong) + u' ' +
+                                     formaNr(wrong, QStringLiteral("greșeală"), QStringLiteral("greșeli")),
+                                 texts);
     count->setObjectName(QStringLiteral("mistakeCount"));
     count->setProperty("muted", true);
     column->addWidget(title);
@@ -214,7 +215,7 @@ QWidget* ResultScreen::recommendationCard(const Recommendation& recommendation, 
                    Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
-    auto* message = new QLabel(recommendation.message(), card);
+    auto* message = new PlainLabel(recommendation.message(), card);
     message->setObjectName(QStringLiteral("recommendationMessage"));
     message->setWordWrap(true);
     message->setStyleSheet(QStringLiteral("font-size: 15.5px;"));

@@ -5,6 +5,7 @@
 #include "components/design/icon.h"
 #include "screens/exam/test_launcher.h"
 #include "screens/home/step_texts.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,7 @@ CardPas::CardPas(int number, const Pas& step, const QList<Recommendation>& recom
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
-    auto* box = new QLabel(QString::number(number), this);
+    auto* box = new PlainLabel(QString::number(number), this);
     box->setObjectName(QStringLiteral("pasNumber"));
     box->setAlignment(Qt::AlignCenter);
     box->setFixedSize(46, 46);
@@ -66,19 +67,19 @@ CardPas::CardPas(int number, const Pas& step, const QList<Recommendation>& recom
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* name = new QLabel(modeNames.value(step.mode, step.mode), this);
+    auto* name = new PlainLabel(modeNames.value(step.mode, step.mode), this);
     name->setObjectName(QStringLiteral("pasName"));
     name->setProperty("textStyle", QStringLiteral("titleMedium"));
     column->addWidget(name);
     const bool muted = look_ == Look::Quiet;
     for (const QString& line : {step.what, QStringLiteral("Te ajută: ") + step.why}) {
-        auto* text = new QLabel(line, this);
+        auto* text = new PlainLabel(line, this);
         text->setWordWrap(true);
         text->setProperty("muted", muted);
         column->addWidget(text);
     }
     if (const std::optional<QString> message = stepMessage(step.mode, recommendations)) {
-        auto* text = new QLabel(*message, this);
+        auto* text = new PlainLabel(*message, this);
         text->setObjectName(QStringLiteral("pasMessage"));
         text->setWordWrap(true);
         if (look_ == Look::Recommended)
@@ -87,7 +88,7 @@ CardPas::CardPas(int number, const Pas& step, const QList<Recommendation>& recom
         column->addWidget(text);
     }
     row->addLayout(column, 1);
-    auto* chevron = new QLabel(this);
+    auto* chevron = new PlainLabel(this);
     chevron->setPixmap(
         Icon::pixmap(QStringLiteral("chevron_right"),
                      look_ == Look::Current ? QColor(dark) : palette().color(QPalette::WindowText), 24,

@@ -2,10 +2,10 @@
 
 #include "components/design/icon.h"
 #include "screens/home/bulina.h"
+#include "ui/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 CardTreapta::CardTreapta(const std::optional<QString>& color, const QString& text, const QString& buttonLabel,
@@ -24,12 +24,12 @@ CardTreapta::CardTreapta(const std::optional<QString>& color, const QString& tex
     row->setSpacing(12);
     row->addWidget(new Bulina(color, false, card), 0, Qt::AlignVCenter);
     if (pct) {
-        auto* value = new QLabel(QString::number(*pct) + QLatin1Char('%'), card);
+        auto* value = new PlainLabel(QString::number(*pct) + QLatin1Char('%'), card);
         value->setObjectName(QStringLiteral("treaptaPct"));
         value->setProperty("textStyle", QStringLiteral("titleLarge"));
         row->addWidget(value);
     }
-    auto* label = new QLabel(text, card);
+    auto* label = new PlainLabel(text, card);
     label->setObjectName(QStringLiteral("treaptaText"));
     label->setWordWrap(true);
     row->addWidget(label, 1);

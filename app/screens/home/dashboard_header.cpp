@@ -6,6 +6,7 @@
 #include "screens/auth/road_photo.h"
 #include "screens/home_shell/shell_rules.h"
 #include "ui/font_style.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QBoxLayout>
@@ -19,7 +20,7 @@ namespace {
 const QColor kNight = QColor::fromRgba(0xFF0A1628);
 
 QLabel* whiteLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: white;"));
     return label;

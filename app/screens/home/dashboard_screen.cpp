@@ -17,6 +17,7 @@
 #include "screens/home/panou_trepte.h"
 #include "screens/home/step_texts.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,12 +38,12 @@ QWidget* titlu(std::optional<int> number, const QString& heading, const QString&
     row->setSpacing(10);
     if (number)
         row->addWidget(new NumarTreapta(*number, 32, box));
-    auto* title = new QLabel(heading, box);
+    auto* title = new PlainLabel(heading, box);
     title->setProperty("textStyle", QStringLiteral("headlineSmall"));
     title->setWordWrap(true);
     row->addWidget(title, 1);
     column->addLayout(row);
-    auto* explanation = new QLabel(text, box);
+    auto* explanation = new PlainLabel(text, box);
     explanation->setObjectName(QStringLiteral("titluText"));
     explanation->setProperty("muted", true);
     explanation->setWordWrap(true);
@@ -51,7 +52,7 @@ QWidget* titlu(std::optional<int> number, const QString& heading, const QString&
 }
 
 QLabel* iconLabel(const QString& name, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setPixmap(Icon::pixmap(name, colour, 28, parent->devicePixelRatioF()));
     label->setFixedSize(28, 28);
     return label;
@@ -102,7 +103,7 @@ QWidget* DashboardScreen::page(const Figures& figures) {
         row->setContentsMargins(16, 12, 16, 12);
         row->addWidget(
             iconLabel(QStringLiteral("mark_email_unread"), palette().color(QPalette::Highlight), card));
-        auto* title = new QLabel(QStringLiteral("Confirmă adresa de email"), card);
+        auto* title = new PlainLabel(QStringLiteral("Confirmă adresa de email"), card);
         title->setProperty("textStyle", QStringLiteral("titleMedium"));
         row->addWidget(title, 1);
         auto* resend = new QPushButton(QStringLiteral("Retrimite"), card);
@@ -196,11 +197,11 @@ QWidget* DashboardScreen::todayCard(const TodayPlan& today, std::optional<int> d
                         ? iconLabel(QStringLiteral("check_circle"), QColor::fromRgba(0xFF2FB36F), card)
                         : iconLabel(QStringLiteral("calendar_today"), QColor::fromRgba(0xFF0A56A3), card));
     auto* texts = new QVBoxLayout;
-    auto* heading = new QLabel(todayHeading(today), card);
+    auto* heading = new PlainLabel(todayHeading(today), card);
     heading->setObjectName(QStringLiteral("todayHeading"));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     texts->addWidget(heading);
-    auto* explanation = new QLabel(todayExplanation(daysLeft), card);
+    auto* explanation = new PlainLabel(todayExplanation(daysLeft), card);
     explanation->setProperty("muted", true);
     explanation->setWordWrap(true);
     texts->addWidget(explanation);
@@ -211,11 +212,11 @@ QWidget* DashboardScreen::todayCard(const TodayPlan& today, std::optional<int> d
         chip->setProperty("chip", true);
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 0, 4, 0);
-        auto* flame = new QLabel(chip);
+        auto* flame = new PlainLabel(chip);
         flame->setPixmap(Icon::pixmap(QStringLiteral("local_fire_department"), QColor::fromRgba(0xFFF7B500),
                                       18, devicePixelRatioF()));
         chipRow->addWidget(flame);
-        chipRow->addWidget(new QLabel(
+        chipRow->addWidget(new PlainLabel(
             nr(streakDays, QStringLiteral("zi"), QStringLiteral("zile")) + QStringLiteral(" la rând"), chip));
         head->addWidget(chip, 0, Qt::AlignTop);
     }
@@ -229,7 +230,7 @@ QWidget* DashboardScreen::todayCard(const TodayPlan& today, std::optional<int> d
     bar->setFixedHeight(8);
     column->addWidget(bar);
 
-    auto* status = new QLabel(todayStatus(today, daysLeft), card);
+    auto* status = new PlainLabel(todayStatus(today, daysLeft), card);
     status->setObjectName(QStringLiteral("todayStatus"));
     status->setWordWrap(true);
     column->addWidget(status);

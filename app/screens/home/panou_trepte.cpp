@@ -6,9 +6,9 @@
 #include "screens/home/clickable_card.h"
 #include "screens/home/numar_treapta.h"
 #include "screens/home/step_texts.h"
+#include "ui/plain_label.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 
 namespace {
 
@@ -27,12 +27,12 @@ QWidget* celulaTreapta(int number, const QString& title, const std::optional<QSt
 
     auto* head = new QHBoxLayout;
     head->addWidget(new NumarTreapta(number, 28, cell));
-    auto* name = new QLabel(title, cell);
+    auto* name = new PlainLabel(title, cell);
     name->setProperty("textStyle", QStringLiteral("titleMedium"));
     name->setStyleSheet(QStringLiteral("color: white;"));
     name->setWordWrap(true);
     head->addWidget(name, 1);
-    auto* chevron = new QLabel(cell);
+    auto* chevron = new PlainLabel(cell);
     chevron->setPixmap(
         Icon::pixmap(QStringLiteral("chevron_right"), Qt::white, 20, cell->devicePixelRatioF()));
     head->addWidget(chevron);
@@ -40,7 +40,7 @@ QWidget* celulaTreapta(int number, const QString& title, const std::optional<QSt
 
     auto* score = new QHBoxLayout;
     score->addWidget(new Bulina(color, true, cell));
-    auto* value = new QLabel(pct ? QString::number(*pct) + QLatin1Char('%') : QStringLiteral("—"), cell);
+    auto* value = new PlainLabel(pct ? QString::number(*pct) + QLatin1Char('%') : QStringLiteral("—"), cell);
     value->setObjectName(QStringLiteral("celulaPct"));
     value->setProperty("textStyle", QStringLiteral("headlineMedium"));
     value->setStyleSheet(pct ? QStringLiteral("color: white;")
@@ -50,7 +50,7 @@ QWidget* celulaTreapta(int number, const QString& title, const std::optional<QSt
     column->addLayout(score);
 
     for (const QString& line : lines) {
-        auto* text = new QLabel(line, cell);
+        auto* text = new PlainLabel(line, cell);
         text->setObjectName(QStringLiteral("celulaLine"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.8);"));

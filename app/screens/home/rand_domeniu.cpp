@@ -5,9 +5,9 @@
 #include "components/design/icon.h"
 #include "screens/home/bulina.h"
 #include "screens/home/step_texts.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
 RandDomeniu::RandDomeniu(const TrainingDomain& domain, int window, int minAnswers,
                          std::function<void()> action, QWidget* parent)
@@ -21,28 +21,28 @@ RandDomeniu::RandDomeniu(const TrainingDomain& domain, int window, int minAnswer
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new QLabel(domain.name(), this);
+    auto* name = new PlainLabel(domain.name(), this);
     name->setObjectName(QStringLiteral("domainName"));
     name->setProperty("textStyle", QStringLiteral("titleMedium"));
     name->setWordWrap(true);
     column->addWidget(name);
-    auto* content = new QLabel(contentLine(domain), this);
+    auto* content = new PlainLabel(contentLine(domain), this);
     content->setProperty("muted", true);
     content->setWordWrap(true);
     column->addWidget(content);
-    auto* score = new QLabel(textStat(stat, window, minAnswers), this);
+    auto* score = new PlainLabel(textStat(stat, window, minAnswers), this);
     score->setObjectName(QStringLiteral("domainStat"));
     score->setWordWrap(true);
     column->addWidget(score);
     row->addLayout(column, 1);
 
     if (stat.pct()) {
-        auto* pct = new QLabel(QString::number(*stat.pct()) + QLatin1Char('%'), this);
+        auto* pct = new PlainLabel(QString::number(*stat.pct()) + QLatin1Char('%'), this);
         pct->setObjectName(QStringLiteral("domainPct"));
         pct->setProperty("textStyle", QStringLiteral("titleLarge"));
         row->addWidget(pct);
     }
-    auto* chevron = new QLabel(this);
+    auto* chevron = new PlainLabel(this);
     chevron->setPixmap(Icon::pixmap(QStringLiteral("chevron_right"), palette().color(QPalette::WindowText),
                                     24, devicePixelRatioF()));
     row->addWidget(chevron);

@@ -13,6 +13,7 @@
 #include "screens/home/card_pas.h"
 #include "screens/home/step_texts.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ QCoro::Task<Progress> loadProgress(Api& api, QString category) {
 }
 
 QLabel* explanation(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setProperty("muted", true);
     label->setWordWrap(true);
     return label;

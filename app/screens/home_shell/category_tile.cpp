@@ -4,6 +4,7 @@
 #include "components/design/click_through_labels.h"
 #include "components/design/placuta.h"
 #include "screens/home_shell/shell_rules.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -13,7 +14,7 @@
 namespace {
 
 QLabel* label(const QString& text, const QString& css, QWidget* parent) {
-    auto* out = new QLabel(text, parent);
+    auto* out = new PlainLabel(text, parent);
     out->setStyleSheet(css);
     out->setWordWrap(true);
     return out;

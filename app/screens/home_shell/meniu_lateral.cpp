@@ -7,6 +7,7 @@
 #include "screens/home_shell/shell_rules.h"
 #include "screens/home_shell/sub_element.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -55,7 +56,7 @@ QWidget* MeniuLateral::makeHeader() {
     row->setContentsMargins(16, 18, 16, 14);
     row->setSpacing(12);
     row->addWidget(new Sigla(42, header));
-    auto* title = new QLabel(QStringLiteral("Velmora"), header);
+    auto* title = new PlainLabel(QStringLiteral("Velmora"), header);
     title->setObjectName(QStringLiteral("menuTitle"));
     title->setStyleSheet(labelCss(Theme::kHeadingFamily, 24, 800, QStringLiteral("white")));
     row->addWidget(title, 1);
@@ -155,7 +156,7 @@ QWidget* MeniuLateral::makeAccountBox() {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 12, 8, 14);
     row->setSpacing(10);
-    initials_ = new QLabel(box);
+    initials_ = new PlainLabel(box);
     initials_->setObjectName(QStringLiteral("initials"));
     initials_->setFixedSize(kBadge, kBadge);
     initials_->setAlignment(Qt::AlignCenter);
@@ -165,10 +166,10 @@ QWidget* MeniuLateral::makeAccountBox() {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    name_ = new QLabel(box);
+    name_ = new PlainLabel(box);
     name_->setObjectName(QStringLiteral("accountName"));
     name_->setStyleSheet(labelCss(Theme::kBodyFamily, 15, 600, QStringLiteral("white")));
-    email_ = new QLabel(box);
+    email_ = new PlainLabel(box);
     email_->setObjectName(QStringLiteral("accountEmail"));
     email_->setStyleSheet(labelCss(Theme::kBodyFamily, 12, 400, QStringLiteral("rgba(255,255,255,0.68)")));
     for (QLabel* label : {name_, email_}) {
@@ -224,10 +225,10 @@ void MeniuLateral::refresh() {
 void MeniuLateral::showAccountTexts() {
     // The labels are as wide as the box leaves them; long texts end in an ellipsis.
     name_->setText(name_->fontMetrics().elidedText(fullName_, Qt::ElideRight, name_->width()));
-    name_->setToolTip(fullName_);
+    name_->setToolTip(PlainLabel::asToolTip(fullName_));
     email_->setVisible(!fullEmail_.isEmpty());
     email_->setText(email_->fontMetrics().elidedText(fullEmail_, Qt::ElideRight, email_->width()));
-    email_->setToolTip(fullEmail_);
+    email_->setToolTip(PlainLabel::asToolTip(fullEmail_));
 }
 
 void MeniuLateral::paintEvent(QPaintEvent*) {

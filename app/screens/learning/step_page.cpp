@@ -19,9 +19,9 @@
 #include "screens/running_test/question_actions.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -205,7 +205,7 @@ void StepPage::showBody(Body body) {
         bodyWidget_ = new Spinner;
         break;
     case Body::Empty: {
-        auto* text = new QLabel(emptyText());
+        auto* text = new PlainLabel(emptyText());
         text->setObjectName(QStringLiteral("emptyText"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -251,7 +251,7 @@ QWidget* StepPage::actionRow() {
     next_ = actionButton(QStringLiteral("next"), nextLabel(), ButtonKind::Filled,
                          QStringLiteral("arrow_forward"), actions_);
     connect(next_, &QPushButton::clicked, this, [this] { advance(); });
-    done_ = new QLabel(actions_);
+    done_ = new PlainLabel(actions_);
     done_->setObjectName(QStringLiteral("doneText"));
     done_->setWordWrap(true);
     done_->setStyleSheet(

@@ -8,24 +8,23 @@
 #include "screens/legislation/grile_capitol.h"
 #include "screens/legislation/text_run.h"
 #include "state/app_state.h"
+#include "ui/plain_label.h"
 
 #include <QLabel>
 
 namespace DocumentParts {
 
 QLabel* headline(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setObjectName(QStringLiteral("headline"));
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 800;"));
     return label;
 }
 
 QLabel* mutedLine(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     label->setProperty("muted", true);
     return label;
 }

@@ -6,8 +6,8 @@
 #include "components/design/placuta.h"
 #include "components/design/wrap_row.h"
 #include "screens/exam/butoane_capitol.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,13 +29,13 @@ GrileCapitol::GrileCapitol(const QList<QJsonObject>& sets, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* title = new QLabel(QStringLiteral("Grilele de examen din acest capitol"), body);
+    auto* title = new PlainLabel(QStringLiteral("Grilele de examen din acest capitol"), body);
     title->setStyleSheet(QStringLiteral("color: white; font-weight: 800; font-size: 17px;"));
     title->setWordWrap(true);
-    auto* hint =
-        new QLabel(QStringLiteral("„Învață” ia întrebările pe rând, cu explicații și video; „Test” îți dă "
-                                  "un test din ele."),
-                   body);
+    auto* hint = new PlainLabel(
+        QStringLiteral("„Învață” ia întrebările pe rând, cu explicații și video; „Test” îți dă "
+                       "un test din ele."),
+        body);
     hint->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.9);"));
     hint->setWordWrap(true);
     column->addWidget(title);
@@ -49,7 +49,7 @@ GrileCapitol::GrileCapitol(const QList<QJsonObject>& sets, QWidget* parent)
         margins->setContentsMargins(12, 10, 12, 10);
         // The name takes the room the buttons leave; on a narrow window the buttons go under it.
         auto* row = new WrapRow(tile);
-        auto* text = new QLabel(setText(set));
+        auto* text = new PlainLabel(setText(set));
         text->setObjectName(QStringLiteral("setGrileText"));
         text->setWordWrap(true);
         QSizePolicy grows = text->sizePolicy();

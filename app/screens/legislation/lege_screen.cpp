@@ -17,8 +17,8 @@
 #include "screens/legislation/pagina_lege_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,9 +72,9 @@ QWidget* LegeScreen::page(const Index& index) {
     }
     for (const QJsonObject& law : readList(index.laws)) {
         content->addWidget(new SectionTitle(LegalDocument::text(law, QStringLiteral("nume"))));
-        auto* line = new QLabel(LegalDocument::text(law, QStringLiteral("titlu")) +
-                                QStringLiteral(" · forma consolidată din ") +
-                                LegalDocument::text(law, QStringLiteral("consolidare")));
+        auto* line = new PlainLabel(LegalDocument::text(law, QStringLiteral("titlu")) +
+                                    QStringLiteral(" · forma consolidată din ") +
+                                    LegalDocument::text(law, QStringLiteral("consolidare")));
         line->setObjectName(QStringLiteral("lawLine"));
         line->setWordWrap(true);
         line->setProperty("muted", true);

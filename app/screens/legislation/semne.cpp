@@ -3,6 +3,7 @@
 #include "api/legal_block.h"
 #include "components/question_card/load_picture.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,8 +25,7 @@ QCoro::Task<> showPicture(QPointer<QLabel> target, QUrl url) {
 }
 
 QLabel* smallLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new PlainLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -51,7 +51,7 @@ QWidget* Semne::tile(const QJsonObject& sign) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* picture = new QLabel(column);
+    auto* picture = new PlainLabel(column);
     picture->setObjectName(QStringLiteral("semnImagine"));
     picture->setFixedSize(kColumn, kPicture);
     picture->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "api/json_readers.h"
 #include "api/legal_block.h"
 #include "components/test_layout/zona_alba.h"
+#include "ui/plain_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -18,8 +19,7 @@ namespace {
 constexpr qreal kRadius = 10;
 
 QLabel* cell(const QString& text, bool bold, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new PlainLabel(text, parent);
     QFont font = label->font();
     font.setWeight(bold ? QFont::ExtraBold : QFont::Normal);
     label->setFont(font);

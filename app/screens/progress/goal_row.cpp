@@ -7,9 +7,9 @@
 #include "components/design/switch.h"
 #include "screens/progress/exam_date_dialog.h"
 #include "state/app_scope.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -22,12 +22,12 @@ QWidget* texts(const QString& title, const QString& subtitle, const char* titleN
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* heading = new QLabel(title, box);
+    auto* heading = new PlainLabel(title, box);
     heading->setObjectName(QString::fromLatin1(titleName));
     heading->setProperty("textStyle", QStringLiteral("titleMedium"));
     heading->setWordWrap(true);
     column->addWidget(heading);
-    auto* below = new QLabel(subtitle, box);
+    auto* below = new PlainLabel(subtitle, box);
     below->setProperty("muted", true);
     below->setWordWrap(true);
     column->addWidget(below);
@@ -49,7 +49,7 @@ GoalRow::GoalRow(const Goals& goals, QString category, std::function<void()> rel
     const std::optional<QDate> examDate = goals_.examDate();
     auto* dateRow = new QHBoxLayout;
     dateRow->setSpacing(12);
-    auto* calendar = new QLabel(this);
+    auto* calendar = new PlainLabel(this);
     calendar->setPixmap(Icon::pixmap(QStringLiteral("calendar_today"), palette().color(QPalette::WindowText),
                                      24, devicePixelRatioF()));
     dateRow->addWidget(calendar);

@@ -21,6 +21,7 @@
 #include "screens/progress/readiness_conditions.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ const QString kSimulari = QStringLiteral("simulari");
 const QString kEvolutie = QStringLiteral("evolutie");
 
 QLabel* explicatie(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setObjectName(QStringLiteral("explicatie"));
     label->setProperty("muted", true);
     label->setWordWrap(true);
@@ -55,7 +56,7 @@ QFrame* card(QWidget* parent, const char* name) {
 }
 
 QLabel* icon(const QString& name, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setPixmap(Icon::pixmap(name, colour, 24, parent->devicePixelRatioF()));
     label->setFixedSize(24, 24);
     return label;
@@ -72,7 +73,7 @@ QLabel* emptyCircle(QWidget* parent) {
     p.setPen(QPen(parent->palette().color(QPalette::Mid), 2));
     p.drawEllipse(QRectF(3, 3, 18, 18));
     p.end();
-    auto* label = new QLabel(parent);
+    auto* label = new PlainLabel(parent);
     label->setPixmap(circle);
     label->setFixedSize(24, 24);
     return label;
@@ -91,12 +92,12 @@ QWidget* conditie(const ReadinessCondition& condition, QWidget* parent) {
     layout->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(condition.title, row);
+    auto* title = new PlainLabel(condition.title, row);
     title->setObjectName(QStringLiteral("conditieTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto* detail = new QLabel(condition.detail, row);
+    auto* detail = new PlainLabel(condition.detail, row);
     detail->setObjectName(QStringLiteral("conditieDetail"));
     detail->setProperty("muted", true);
     detail->setWordWrap(true);
@@ -211,15 +212,16 @@ void ProgressScreen::addSummary(ContentPage* content, const Progress& progress) 
     for (int k = 0; k < growth.size(); ++k) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        auto* number = new QLabel(QString::number(k + 1), steps);
+        auto* number = new PlainLabel(QString::number(k + 1), steps);
         number->setAlignment(Qt::AlignCenter);
         number->setFixedSize(24, 24);
         number->setStyleSheet(QStringLiteral("background: #0A56A3; color: white; border-radius: 6px;"));
         row->addWidget(number, 0, Qt::AlignTop);
         auto* text =
-            new QLabel(QStringLiteral("<b>%1: </b>%2")
-                           .arg(growth.at(k).first.toHtmlEscaped(), growth.at(k).second.toHtmlEscaped()),
-                       steps);
+            new PlainLabel(QStringLiteral("<b>%1: </b>%2")
+                               .arg(growth.at(k).first.toHtmlEscaped(), growth.at(k).second.toHtmlEscaped()),
+                           steps);
+        text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         static_cast<QVBoxLayout*>(steps->layout())->addLayout(row);
@@ -233,7 +235,7 @@ void ProgressScreen::addSummary(ContentPage* content, const Progress& progress) 
                    content));
     const QList<ChapterProgress> chapters = progress.chapters();
     if (chapters.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Încă nu ai răspuns la nicio întrebare."), content);
+        auto* none = new PlainLabel(QStringLiteral("Încă nu ai răspuns la nicio întrebare."), content);
         none->setObjectName(QStringLiteral("noChapters"));
         content->addWidget(none);
     } else {
@@ -244,12 +246,12 @@ void ProgressScreen::addSummary(ContentPage* content, const Progress& progress) 
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 4, 0, 4);
             auto* texts = new QVBoxLayout;
-            auto* name = new QLabel(chapter.name(), row);
+            auto* name = new PlainLabel(chapter.name(), row);
             name->setObjectName(QStringLiteral("chapterName"));
             name->setWordWrap(true);
             texts->addWidget(name);
             const double learned = chapter.learnedPct().value_or(0);
-            auto* pct = new QLabel(QStringLiteral("învățat ") + InelProcent::text(learned), row);
+            auto* pct = new PlainLabel(QStringLiteral("învățat ") + InelProcent::text(learned), row);
             pct->setObjectName(QStringLiteral("chapterLearned"));
             pct->setProperty("muted", true);
             texts->addWidget(pct);
@@ -287,7 +289,7 @@ void ProgressScreen::addSimulations(ContentPage* content, const Progress& progre
                    content));
     const QList<PastSimulation> simulations = progress.lastSimulations();
     if (simulations.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Nicio simulare încă."), content);
+        auto* none = new PlainLabel(QStringLiteral("Nicio simulare încă."), content);
         none->setObjectName(QStringLiteral("noSimulations"));
         content->addWidget(none);
     }
@@ -306,7 +308,7 @@ void ProgressScreen::addSimulations(ContentPage* content, const Progress& progre
                            ? icon(QStringLiteral("check_circle"), QColor::fromRgba(0xFF2FB36F), item)
                            : icon(QStringLiteral("cancel"), palette().color(QPalette::BrightText), item));
         auto* texts = new QVBoxLayout;
-        auto* title = new QLabel(
+        auto* title = new PlainLabel(
             QStringLiteral("%1 din %2")
                 .arg(nr(simulation.correct(), QStringLiteral("corectă"), QStringLiteral("corecte")))
                 .arg(simulation.questionCount()),
@@ -317,7 +319,7 @@ void ProgressScreen::addSimulations(ContentPage* content, const Progress& progre
         QString when = fmtDateTime(simulation.finishedAt());
         if (const std::optional<int> seconds = simulation.secondsUsed())
             when += QStringLiteral(" · ") + minutesUsed(*seconds);
-        auto* subtitle = new QLabel(when, item);
+        auto* subtitle = new PlainLabel(when, item);
         subtitle->setObjectName(QStringLiteral("simulationWhen"));
         subtitle->setProperty("muted", true);
         texts->addWidget(subtitle);
@@ -327,7 +329,7 @@ void ProgressScreen::addSimulations(ContentPage* content, const Progress& progre
         content->addWidget(item);
     }
     if (const std::optional<QString> average = progress.averageSimulationScore()) {
-        auto* label = new QLabel(QStringLiteral("Media răspunsurilor corecte: ") + *average, content);
+        auto* label = new PlainLabel(QStringLiteral("Media răspunsurilor corecte: ") + *average, content);
         label->setObjectName(QStringLiteral("averageScore"));
         content->addWidget(label);
     }
@@ -354,7 +356,7 @@ void ProgressScreen::addEvolution(ContentPage* content, const Figures& figures,
                    content));
     QFrame* chart = card(content, "historyCard");
     if (figures.history.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Încă nu ai răspuns la nicio întrebare."), chart);
+        auto* none = new PlainLabel(QStringLiteral("Încă nu ai răspuns la nicio întrebare."), chart);
         none->setObjectName(QStringLiteral("noHistory"));
         chart->layout()->addWidget(none);
     } else {

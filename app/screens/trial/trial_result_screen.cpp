@@ -15,9 +15,9 @@
 #include "screens/trial/trial_review_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,10 +70,10 @@ TrialResultScreen::TrialResultScreen(ExamView result, QWidget* parent)
             row->setProperty("card", true);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(14, 8, 14, 8);
-            auto* name = new QLabel(entry.value(QLatin1String("chapterName")).toString(), row);
+            auto* name = new PlainLabel(entry.value(QLatin1String("chapterName")).toString(), row);
             name->setWordWrap(true);
             line->addWidget(name, 1);
-            line->addWidget(new QLabel(QString::number(asInt(entry.value(QLatin1String("wrong")))), row));
+            line->addWidget(new PlainLabel(QString::number(asInt(entry.value(QLatin1String("wrong")))), row));
             page->addWidget(row);
         }
     }
@@ -95,7 +95,7 @@ QWidget* TrialResultScreen::invitation() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* label = new QLabel(text, content);
+    auto* label = new PlainLabel(text, content);
     label->setObjectName(QStringLiteral("invitation"));
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: white; font-size: 15.5px; line-height: 1.4;"));

@@ -14,12 +14,12 @@
 #include "screens/video_sets/video_invata_screen.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,7 +49,7 @@ QWidget* GrileVideoScreen::page(const QJsonValue& answer) {
     const QList<QJsonObject> chapters = readList(answer);
     if (chapters.isEmpty()) {
         auto* empty =
-            new QLabel(QStringLiteral("Pentru categoria %1 nu sunt încă grile cu video.").arg(category_));
+            new PlainLabel(QStringLiteral("Pentru categoria %1 nu sunt încă grile cu video.").arg(category_));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setWordWrap(true);
         content->addWidget(empty);
@@ -73,7 +73,7 @@ QWidget* GrileVideoScreen::chapterCard(const QJsonObject& chapter) {
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
 
-    auto* icon = new QLabel(card);
+    auto* icon = new PlainLabel(card);
     const QColor highlight = palette().color(QPalette::Highlight);
     icon->setPixmap(Icon::pixmap(QStringLiteral("ondemand_video"), highlight, 24, devicePixelRatioF()));
     icon->setFixedSize(44, 44);
@@ -86,14 +86,14 @@ QWidget* GrileVideoScreen::chapterCard(const QJsonObject& chapter) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(name, card);
+    auto* title = new PlainLabel(name, card);
     title->setObjectName(QStringLiteral("videoChapterName"));
     title->setWordWrap(true);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
     auto* line =
-        new QLabel(QString::number(readInt(count)) + u' ' +
-                       formaNr(count, QStringLiteral("grilă cu video"), QStringLiteral("grile cu video")),
-                   card);
+        new PlainLabel(QString::number(readInt(count)) + u' ' +
+                           formaNr(count, QStringLiteral("grilă cu video"), QStringLiteral("grile cu video")),
+                       card);
     line->setProperty("muted", true);
     texts->addWidget(title);
     texts->addWidget(line);

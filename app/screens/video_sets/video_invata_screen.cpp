@@ -17,10 +17,10 @@
 #include "components/video_youtube/youtube_id.h"
 #include "state/app_scope.h"
 #include "ui/navigator.h"
+#include "ui/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -96,7 +96,7 @@ QWidget* VideoInvataScreen::page(const QJsonValue& answer) {
     tile_ = nullptr;
     content_ = new ContentPage(nullptr, 960, pageMargins(ecranIngust(this)), true);
     if (questions_.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("Capitolul nu are încă grile cu video."));
+        auto* empty = new PlainLabel(QStringLiteral("Capitolul nu are încă grile cu video."));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         content_->addWidget(empty);
@@ -107,7 +107,7 @@ QWidget* VideoInvataScreen::page(const QJsonValue& answer) {
     tileSlot_->setContentsMargins(0, 0, 0, 0);
     content_->addWidget(slot);
     content_->addSpacing(10);
-    listLine_ = new QLabel;
+    listLine_ = new PlainLabel;
     listLine_->setObjectName(QStringLiteral("listLine"));
     listLine_->setWordWrap(true);
     content_->addWidget(listLine_);
@@ -131,7 +131,7 @@ QWidget* VideoInvataScreen::questionCard(int k) {
     column->setContentsMargins(16, 14, 16, 16);
     column->setSpacing(10);
     auto* top = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Grila %1").arg(k + 1), card);
+    auto* title = new PlainLabel(QStringLiteral("Grila %1").arg(k + 1), card);
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     top->addWidget(title, 1);
     auto* button = new QPushButton(card);
