@@ -47,7 +47,8 @@ const Route adminRoutes[] = {
     {"POST", "/api/admin/stats/recalculate", ""},
     {"GET", "/api/admin/chapters", ""},
     {"POST", "/api/admin/chapters", R"({"code": "noua", "name": "Nou"})"},
-    {"PUT", "/api/admin/chapters/1", R"({"code": "indicatoare", "name": "Indicatoare"})"},
+    {"PUT", "/api/admin/chapters/1",
+     R"({"code": "indicatoare", "name": "Indicatoare", "description": null, "legalReference": null})"},
     {"DELETE", "/api/admin/chapters/1", ""},
     {"POST", "/api/admin/chapters/reorder", "[2, 1, 9, 10]"},
     {"GET", "/api/admin/tags", ""},
@@ -64,7 +65,8 @@ const Route adminRoutes[] = {
     {"POST", "/api/admin/questions", R"({"text": "Ce?", "optionA": "a", "optionB": "b", "optionC": "c",
                                         "correctAnswers": "A", "categories": ["B"]})"},
     {"PUT", "/api/admin/questions/101", R"({"text": "Ce?", "optionA": "a", "optionB": "b", "optionC": "c",
-                                           "correctAnswers": "A", "version": 1})"},
+                                           "correctAnswers": "A", "explanation": null, "legalReference": null,
+                                           "active": true, "categories": ["B"], "tags": [], "version": 1})"},
     {"POST", "/api/admin/questions/move", R"({"questionIds": [101], "chapterId": 2})"},
     {"GET", "/api/admin/reports?questionId=101", ""},
     {"POST", "/api/admin/reports/1/close", ""},
@@ -136,6 +138,8 @@ protected:
                 {"optionB", q["optionB"]},
                 {"optionC", q["optionC"]},
                 {"correctAnswers", q["correctAnswers"]},
+                {"explanation", q["explanation"]},
+                {"legalReference", q["legalReference"]},
                 {"chapterId", q["chapterId"]},
                 {"active", true},
                 {"categories", {"B"}},
@@ -202,7 +206,9 @@ TEST_F(AdminTest, BulkChangesAreAllOrNothing) {
         {"PUT", "/api/admin/categories/B/weights", R"({"2": 5, "999": 1})"},
         {"PUT", "/api/admin/categories/B/weights", R"({"1": 5, "2": "mult"})"},
         {"PUT", "/api/admin/questions/101", R"({"text": "x", "optionA": "a", "optionB": "b", "optionC": "c",
-                                               "correctAnswers": "A", "version": 1, "tags": ["nu-exista"]})"},
+                                               "correctAnswers": "A", "explanation": null, "legalReference": null,
+                                               "active": true, "categories": ["B"], "version": 1,
+                                               "tags": ["nu-exista"]})"},
         {"DELETE", "/api/admin/chapters/1", ""},
     };
     for (const auto& r : refused) {
@@ -215,6 +221,11 @@ TEST_F(AdminTest, BulkChangesAreAllOrNothing) {
               json({{"moved", 2}}));
     EXPECT_EQ(question(101)["question"]["chapterId"], 10);
     EXPECT_EQ(question(102)["question"]["chapterId"], 10);
+}
+
+// A chapter as the edit form sends it: every text, the empty ones as null.
+json chapterBody(const char* code, const char* name) {
+    return {{"code", code}, {"name", name}, {"description", nullptr}, {"legalReference", nullptr}};
 }
 
 // A new question that names no chapter: it goes to "De clasificat".
@@ -236,12 +247,13 @@ TEST_F(AdminTest, TheUnsortedChapterStaysNamedKeptAndLast) {
         EXPECT_EQ(reply.body.value("error", ""), "chapter_kept") << method;
         EXPECT_NE(reply.body.value("message", "").find(words), std::string::npos) << reply.raw;
     };
-    kept("PUT", {{"code", "de-clasificat"}, {"name", "Altele"}}, "nu se poate redenumi");
+    kept("PUT", chapterBody("de-clasificat", "Altele"), "nu se poate redenumi");
     kept("DELETE", nullptr, "nu se poate șterge");
     ok("PUT", "/api/admin/chapters/10",
-       {{"code", "de-clasificat"}, {"name", "De clasificat"}, {"description", "Întrebări de așezat"}});
-    // Another chapter named like it is an ordinary chapter.
-    ok("PUT", "/api/admin/chapters/9", {{"code", "diverse"}, {"name", "De clasificat"}});
+       {{"code", "de-clasificat"},
+        {"name", "De clasificat"},
+        {"description", "Întrebări de așezat"},
+        {"legalReference", nullptr}});
     const auto added = ok("POST", "/api/admin/chapters", {{"code", "noua"}, {"name", "Nou"}})["id"];
     EXPECT_EQ(order(), (std::vector<std::int64_t>{1, 2, 9, added, 10}));
     ok("POST", "/api/admin/chapters/reorder", json::array({10, added, 9, 2, 1}));
@@ -265,7 +277,7 @@ TEST_F(AdminTest, AnOlderDatabaseFindsItsUnsortedChapter) {
         EXPECT_EQ(unsorted["name"], "De clasificat");
         const auto path = "/api/admin/chapters/" + std::to_string(unsorted["id"].get<int>());
         EXPECT_EQ(send("DELETE", path).status, 409);
-        EXPECT_EQ(send("PUT", path, {{"code", "x"}, {"name", "Altele"}}).status, 409);
+        EXPECT_EQ(send("PUT", path, chapterBody("x", "Altele")).status, 409);
         const auto created = ok("POST", "/api/admin/questions", kQuestionWithoutChapter);
         EXPECT_EQ(question(created["id"])["question"]["chapterId"], unsorted["id"]);
         return unsorted["id"].get<std::int64_t>();
@@ -469,6 +481,187 @@ TEST_F(AdminTest, QuestionsAreCreatedSearchedAndFiltered) {
     const auto page = ok("GET", "/api/admin/questions?page=1&size=3");
     EXPECT_EQ(page["items"].size(), 1u);
     EXPECT_EQ(page["total"], 4);
+}
+
+// A copy of a chapter or tag, however it is spaced or capitalised, is refused; a new name is stored tidied.
+TEST_F(AdminTest, ChapterAndTagNamesAreTidiedAndNeverCopied) {
+    const struct {
+        const char* method;
+        const char* path;
+        json body;
+        const char* error;
+    } copies[] = {
+        {"POST", "/api/admin/chapters", {{"name", "De clasificat"}}, "name_taken"},
+        {"POST", "/api/admin/chapters", {{"name", "de CLASIFICAT"}}, "name_taken"},
+        {"POST", "/api/admin/chapters", {{"name", "De clasificat "}}, "name_taken"},
+        {"POST", "/api/admin/chapters", {{"name", "De\u00A0clasificat"}}, "name_taken"},
+        {"POST", "/api/admin/chapters", {{"name", " De \t clasificat\u00A0"}}, "name_taken"},
+        {"PUT", "/api/admin/chapters/9", chapterBody("diverse", "De clasificat"), "name_taken"},
+        {"PUT", "/api/admin/chapters/9", chapterBody("diverse", "INDICATOARE"), "name_taken"},
+        {"PUT", "/api/admin/chapters/9", chapterBody("INDICATOARE", "Diverse"), "code_taken"},
+        {"POST", "/api/admin/chapters", {{"code", "noua"}, {"name", "Semne\u202Enoi"}}, "invalid_field"},
+        // An edit replaces every text: one left out is refused rather than erased.
+        {"PUT", "/api/admin/chapters/1", {{"code", "indicatoare"}, {"name", "Semne"}}, "invalid_field"},
+        {"POST", "/api/admin/tags", {{"code", "CAPCANA"}, {"name", "Alta"}}, "code_taken"},
+        {"POST", "/api/admin/tags", {{"code", "capcana\u00A0"}, {"name", "Alta"}}, "code_taken"},
+        {"POST", "/api/admin/tags", {{"code", "alta"}, {"name", "CAPCANĂ"}}, "name_taken"},
+    };
+    const auto chapters = ok("GET", "/api/admin/chapters");
+    const auto tags = ok("GET", "/api/admin/tags");
+    for (const auto& c : copies) {
+        const auto reply = send(c.method, c.path, c.body);
+        EXPECT_EQ(reply.body.value("error", ""), c.error) << c.body << ": " << reply.raw;
+        EXPECT_NE(reply.body.value("message", ""), "") << reply.raw;
+    }
+    EXPECT_EQ(ok("GET", "/api/admin/chapters"), chapters);
+    EXPECT_EQ(ok("GET", "/api/admin/tags"), tags);
+
+    const auto added =
+        ok("POST", "/api/admin/chapters", {{"code", " semne-noi "}, {"name", " Semne\u00A0 noi\t"}});
+    const auto last = ok("GET", "/api/admin/chapters")[chapters.size() - 1];
+    EXPECT_EQ(last["id"], added["id"]);
+    EXPECT_EQ(last["name"], "Semne noi");
+    EXPECT_EQ(last["code"], "semne-noi");
+    // Renaming a chapter to its own name, in other letters, is no copy.
+    ok("PUT", "/api/admin/chapters/1", chapterBody("indicatoare", "INDICATOARE"));
+}
+
+// The exam rules of a category are sent whole and must make an exam that can be taken.
+TEST_F(AdminTest, CategoryRulesAreCheckedWhole) {
+    const json valid = {{"name", "Autoturisme"}, {"questionCount", 26}, {"durationMinutes", 30},
+                        {"maxWrong", 4},         {"minCorrect", 22},    {"active", true}};
+    const auto with = [&](const char* key, const json& value) {
+        auto body = valid;
+        body[key] = value;
+        return body;
+    };
+    const auto without = [&](const char* key) {
+        auto body = valid;
+        body.erase(key);
+        return body;
+    };
+    const struct {
+        json body;
+        const char* words;
+    } refused[] = {
+        {{{"name", "B"}}, "lipsește"},
+        {without("minCorrect"), "„minCorrect” lipsește"},
+        {without("active"), "„active” lipsește"},
+        {with("questionCount", 0), "între 1 și 100 de întrebări"},
+        {with("questionCount", 1000), "între 1 și 100 de întrebări"},
+        {with("durationMinutes", 0), "între 1 și 240 de minute"},
+        {with("minCorrect", 1000), "cel mult 26"},
+        {with("minCorrect", 0), "cel puțin 1"},
+        {with("maxWrong", 26), "mai puține greșeli"},
+        {with("maxWrong", -1), "mai puține greșeli"},
+        {with("name", "  "), "„name”"},
+        {with("active", "da"), "„active”"},
+    };
+    const auto before = ok("GET", "/api/admin/categories");
+    for (const auto& r : refused) {
+        const auto reply = send("PUT", "/api/admin/categories/B", r.body);
+        EXPECT_EQ(reply.status, 400) << r.body << ": " << reply.raw;
+        EXPECT_EQ(reply.body.value("error", ""), "invalid_field") << r.body;
+        EXPECT_NE(reply.body.value("message", "").find(r.words), std::string::npos)
+            << r.body << ": " << reply.raw;
+    }
+    EXPECT_EQ(ok("GET", "/api/admin/categories"), before);
+
+    // Rules still to be verified are null, and then nothing constrains the others.
+    ok("PUT", "/api/admin/categories/TR",
+       {{"name", "Tractoare"},
+        {"questionCount", nullptr},
+        {"durationMinutes", nullptr},
+        {"maxWrong", 3},
+        {"minCorrect", nullptr},
+        {"active", false}});
+}
+
+TEST_F(AdminTest, WeightsAreCheckedAndASimulationIsAlwaysFull) {
+    for (const auto& weights : {json{{"1", 1e308}}, json{{"1", 1001}}, json{{"1", -1}}, json{{"1", true}}}) {
+        const auto reply = send("PUT", "/api/admin/categories/B/weights", weights);
+        EXPECT_EQ(reply.status, 400) << weights << ": " << reply.raw;
+        EXPECT_EQ(reply.body.value("error", ""), "invalid_weight") << weights;
+        EXPECT_NE(reply.body.value("message", "").find("între 0 și 1000"), std::string::npos) << reply.raw;
+    }
+    EXPECT_EQ(ok("GET", "/api/admin/categories/B/weights"), json::object());
+
+    ok("PUT", "/api/admin/categories/B",
+       {{"name", "Autoturisme"},
+        {"questionCount", 3},
+        {"durationMinutes", 30},
+        {"maxWrong", 0},
+        {"minCorrect", 3},
+        {"active", true}});
+    ok("PUT", "/api/admin/categories/B/weights", {{"1", 1000}});
+    // The weighted chapter gives what it has; the chapters without a weight make up the rest.
+    const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "simulare"}}, p.learner);
+    ASSERT_EQ(exam.status, 201) << exam.raw;
+    EXPECT_EQ(exam.body["questions"].size(), 3u) << exam.raw;
+}
+
+TEST_F(AdminTest, ReportsRefuseHiddenCharactersAndInactiveQuestions) {
+    const auto report = [&](std::int64_t id, const std::string& text) {
+        return t.post("/api/questions/" + std::to_string(id) + "/reports", {{"text", text}}, p.learner);
+    };
+    for (const auto& text : std::vector<std::string>{
+             "a\u202Eb", "a\u2066b", "a\u200Fb", "a\u061Cb", std::string("a\0b", 3), std::string("a\ab"),
+             std::string("a\x1b[2Jb"), std::string("a\x7f"), std::string("a\u0085b")}) {
+        const auto reply = report(101, text);
+        EXPECT_EQ(reply.status, 400) << json(text) << ": " << reply.raw;
+        EXPECT_NE(reply.body.value("message", "").find("caractere nepermise"), std::string::npos)
+            << reply.raw;
+    }
+    EXPECT_EQ(t.count("question_reports"), 0);
+    EXPECT_EQ(report(101, "Rândul 1\r\nRândul 2\tși un tab").status, 201);
+
+    auto body = questionBody(102, "Cine are prioritate?");
+    body["active"] = false;
+    ok("PUT", "/api/admin/questions/102", body);
+    const auto inactive = report(102, "Varianta B e greșită");
+    EXPECT_EQ(inactive.status, 409) << inactive.raw;
+    EXPECT_EQ(inactive.body.value("error", ""), "question_inactive");
+    EXPECT_EQ(t.count("question_reports"), 1);
+}
+
+TEST_F(AdminTest, OpenReportsComePageByPage) {
+    // Ten reports an hour per learner: three people send twelve.
+    int sent = 0;
+    for (const auto& token : {p.learner, p.admin, p.halfAdmin})
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(t.post("/api/questions/101/reports", {{"text", "Semnalarea " + std::to_string(++sent)}},
+                             token)
+                          .status,
+                      201);
+    const auto texts = [&](const std::string& query) {
+        std::vector<std::string> list;
+        for (const auto& r : ok("GET", "/api/admin/reports" + query))
+            list.push_back(r["text"]);
+        return list;
+    };
+    EXPECT_EQ(texts("").size(), 12u);
+    EXPECT_EQ(texts("?size=5"), (std::vector<std::string>{"Semnalarea 1", "Semnalarea 2", "Semnalarea 3",
+                                                          "Semnalarea 4", "Semnalarea 5"}));
+    EXPECT_EQ(texts("?page=2&size=5"), (std::vector<std::string>{"Semnalarea 11", "Semnalarea 12"}));
+    EXPECT_EQ(texts("?page=1&size=5&questionId=101").front(), "Semnalarea 6");
+    EXPECT_EQ(texts("?page=3&size=5"), std::vector<std::string>{});
+    for (const char* query : {"?size=0", "?size=201", "?page=-1", "?size=x"})
+        EXPECT_EQ(send("GET", std::string("/api/admin/reports") + query).status, 400) << query;
+}
+
+// The editor sends the whole question; a field left out is refused, not erased or reset.
+TEST_F(AdminTest, AQuestionEditNamesEveryField) {
+    const auto before = question(101);
+    for (const auto* key : {"explanation", "legalReference", "active", "categories", "tags"}) {
+        auto body = questionBody(101, "Ce indică semnul?");
+        body.erase(key);
+        const auto reply = send("PUT", "/api/admin/questions/101", body);
+        EXPECT_EQ(reply.status, 400) << key << ": " << reply.raw;
+        EXPECT_NE(reply.body.value("message", "").find(std::string("„") + key + "” lipsește"),
+                  std::string::npos)
+            << reply.raw;
+    }
+    EXPECT_EQ(question(101), before);
 }
 
 } // namespace

@@ -155,7 +155,9 @@ void AdminRoutes::install(Router& r) {
     });
 
     r.get("/api/admin/reports", [this](const RouteRequest& req, HttpResponse& res) {
-        Router::sendJson(res, questions_.openReports(integerParam(req, "questionId")));
+        Router::sendJson(res, questions_.openReports(
+                                  integerParam(req, "questionId"), integerParam(req, "page").value_or(0),
+                                  integerParam(req, "size").value_or(QuestionAdminService::reportPageSize)));
     });
     r.post("/api/admin/reports/{id}/close", [this, admin](const RouteRequest& req, HttpResponse& res) {
         questions_.closeReport(admin(req), req.idParam(0));

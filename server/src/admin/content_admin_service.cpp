@@ -26,13 +26,22 @@ json orNull(const std::optional<std::int64_t>& number) {
 }
 
 ChapterFields chapterFields(const json& body) {
-    return {AdminFields::text(body, "code"), AdminFields::required(body, "name"),
+    return {AdminFields::name(body, "code"), AdminFields::requiredName(body, "name"),
             AdminFields::text(body, "description"), AdminFields::text(body, "legalReference")};
 }
 
-void checkChapterCode(Connection& c, const ChapterFields& fields, std::int64_t exceptId) {
-    if (fields.code && ContentAdminStore::chapterCodeTaken(c, *fields.code, exceptId))
-        throw ApiError(409, "code_taken", "Există deja un capitol cu acest cod.");
+// Codes and names are compared as they read, so that no chapter has a look-alike copy.
+void checkChapterNaming(Connection& c, const ChapterFields& fields, std::int64_t exceptId) {
+    const auto name = AdminFields::nameKey(fields.name);
+    for (const auto& other : ContentAdminStore::chapters(c)) {
+        if (other.id == exceptId)
+            continue;
+        if (fields.code && other.code &&
+            AdminFields::nameKey(*other.code) == AdminFields::nameKey(*fields.code))
+            throw ApiError(409, "code_taken", "Există deja un capitol cu acest cod.");
+        if (AdminFields::nameKey(other.name) == name)
+            throw ApiError(409, "name_taken", "Există deja un capitol numit „" + other.name + "”.");
+    }
 }
 
 AdminChapter existingChapter(Connection& c, std::int64_t id) {
@@ -54,10 +63,39 @@ void requireCategoryCode(Connection& c, const std::string& code) {
         throw ApiError::notFound("Categoria nu există.");
 }
 
-void checkTagCode(Connection& c, const std::string& code, std::int64_t exceptId) {
-    const auto owner = ContentAdminStore::tagByCode(c, code);
-    if (owner && *owner != exceptId)
-        throw ApiError(409, "code_taken", "Există deja o etichetă cu acest cod.");
+void checkTagNaming(Connection& c, const std::string& code, const std::string& name, std::int64_t exceptId) {
+    for (const auto& other : ContentAdminStore::tags(c)) {
+        if (other.id == exceptId)
+            continue;
+        if (AdminFields::nameKey(other.code) == AdminFields::nameKey(code))
+            throw ApiError(409, "code_taken", "Există deja o etichetă cu acest cod.");
+        if (AdminFields::nameKey(other.name) == AdminFields::nameKey(name))
+            throw ApiError(409, "name_taken", "Există deja o etichetă numită „" + other.name + "”.");
+    }
+}
+
+ApiError invalidRule(const std::string& message) {
+    return {400, "invalid_field", message};
+}
+
+// Rules that make an exam one can take and pass; a rule still to be verified (none) constrains nothing.
+void checkExamRules(const CategoryFields& f) {
+    using Service = ContentAdminService;
+    if (f.questionCount && (*f.questionCount < 1 || *f.questionCount > Service::maxExamQuestions))
+        throw invalidRule("Un test are între 1 și " + std::to_string(Service::maxExamQuestions) +
+                          " de întrebări (null dacă numărul e de verificat).");
+    if (f.durationMinutes && (*f.durationMinutes < 1 || *f.durationMinutes > Service::maxExamMinutes))
+        throw invalidRule("Un test durează între 1 și " + std::to_string(Service::maxExamMinutes) +
+                          " de minute (null dacă durata e de verificat).");
+    const auto questions = f.questionCount.value_or(Service::maxExamQuestions);
+    if (f.maxWrong && (*f.maxWrong < 0 || *f.maxWrong >= questions))
+        throw invalidRule("Greșeli permise: de la 0, cu mai puține greșeli decât întrebări (cel mult " +
+                          std::to_string(questions - 1) + ").");
+    if (f.minCorrect && *f.minCorrect < 1)
+        throw invalidRule("Corecte minime: cel puțin 1.");
+    if (f.minCorrect && *f.minCorrect > questions)
+        throw invalidRule("Corecte minime: cel mult " + std::to_string(questions) +
+                          ", câte întrebări are testul.");
 }
 
 } // namespace
@@ -83,7 +121,7 @@ json ContentAdminService::chapters() {
 json ContentAdminService::addChapter(std::int64_t adminId, const json& body) {
     const auto fields = chapterFields(body);
     return db_.write([&](Connection& c) {
-        checkChapterCode(c, fields, 0);
+        checkChapterNaming(c, fields, 0);
         const auto id = ContentAdminStore::addChapter(c, fields);
         AuditLog::record(c, adminId, "admin_chapter_create", std::to_string(id), fields.name, clock_.now());
         return json{{"id", id}};
@@ -91,6 +129,9 @@ json ContentAdminService::addChapter(std::int64_t adminId, const json& body) {
 }
 
 void ContentAdminService::updateChapter(std::int64_t adminId, std::int64_t id, const json& body) {
+    // The update replaces all four texts, so a text left out would be lost.
+    for (const auto* key : {"code", "name", "description", "legalReference"})
+        AdminFields::requirePresent(body, key);
     const auto fields = chapterFields(body);
     db_.write([&](Connection& c) {
         const auto before = existingChapter(c, id);
@@ -98,7 +139,7 @@ void ContentAdminService::updateChapter(std::int64_t adminId, std::int64_t id, c
             throw ApiError(409, "chapter_kept",
                            "Capitolul „" + before.name +
                                "” nu se poate redenumi: în el ajung întrebările salvate fără capitol.");
-        checkChapterCode(c, fields, id);
+        checkChapterNaming(c, fields, id);
         ContentAdminStore::updateChapter(c, id, fields);
         AuditLog::record(c, adminId, "admin_chapter_update", std::to_string(id),
                          before.name == fields.name ? fields.name : before.name + " → " + fields.name,
@@ -156,10 +197,10 @@ json ContentAdminService::tags() {
 }
 
 json ContentAdminService::addTag(std::int64_t adminId, const json& body) {
-    const auto code = AdminFields::required(body, "code", 60);
-    const auto name = AdminFields::required(body, "name");
+    const auto code = AdminFields::requiredName(body, "code", 60);
+    const auto name = AdminFields::requiredName(body, "name");
     return db_.write([&](Connection& c) {
-        checkTagCode(c, code, 0);
+        checkTagNaming(c, code, name, 0);
         const auto id = ContentAdminStore::addTag(c, code, name);
         AuditLog::record(c, adminId, "admin_tag_create", std::to_string(id), code, clock_.now());
         return json{{"id", id}};
@@ -167,11 +208,11 @@ json ContentAdminService::addTag(std::int64_t adminId, const json& body) {
 }
 
 void ContentAdminService::updateTag(std::int64_t adminId, std::int64_t id, const json& body) {
-    const auto code = AdminFields::required(body, "code", 60);
-    const auto name = AdminFields::required(body, "name");
+    const auto code = AdminFields::requiredName(body, "code", 60);
+    const auto name = AdminFields::requiredName(body, "name");
     db_.write([&](Connection& c) {
         const auto before = existingTag(c, id);
-        checkTagCode(c, code, id);
+        checkTagNaming(c, code, name, id);
         ContentAdminStore::updateTag(c, id, code, name);
         AuditLog::record(c, adminId, "admin_tag_update", std::to_string(id),
                          before.code == code ? code : before.code + " → " + code, clock_.now());
@@ -202,17 +243,14 @@ json ContentAdminService::categories() {
 }
 
 void ContentAdminService::updateCategory(std::int64_t adminId, const std::string& code, const json& body) {
-    CategoryFields fields{
-        AdminFields::required(body, "name"),           AdminFields::integer(body, "questionCount"),
+    // The update replaces every rule; null marks a rule still to be verified.
+    for (const auto* key : {"name", "questionCount", "durationMinutes", "maxWrong", "minCorrect", "active"})
+        AdminFields::requirePresent(body, key);
+    const CategoryFields fields{
+        AdminFields::requiredName(body, "name"),       AdminFields::integer(body, "questionCount"),
         AdminFields::integer(body, "durationMinutes"), AdminFields::integer(body, "maxWrong"),
         AdminFields::integer(body, "minCorrect"),      JsonBody::flag(body, "active")};
-    for (const auto& [key, value] : {std::pair{"questionCount", fields.questionCount},
-                                     {"durationMinutes", fields.durationMinutes},
-                                     {"maxWrong", fields.maxWrong},
-                                     {"minCorrect", fields.minCorrect}})
-        if (value && (*value < 0 || *value > 1000))
-            throw ApiError(400, "invalid_field",
-                           std::string("Câmpul „") + key + "” trebuie să fie un număr între 0 și 1000.");
+    checkExamRules(fields);
     db_.write([&](Connection& c) {
         requireCategoryCode(c, code);
         ContentAdminStore::updateCategory(c, code, fields);
@@ -241,9 +279,11 @@ void ContentAdminService::setWeights(std::int64_t adminId, const std::string& ca
                 !CatalogStore::chapterIn(c, chapter, category))
                 throw ApiError(400, "unknown_chapter",
                                "Capitolul " + key + " nu face parte din categoria " + category + ".");
-            if (!value.is_number() || value.get<double>() < 0)
+            // Bounded, so that the shares of a simulation are computed without overflow.
+            if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= maxWeight))
                 throw ApiError(400, "invalid_weight",
-                               "Ponderea capitolului " + key + " trebuie să fie un număr pozitiv.");
+                               "Ponderea capitolului " + key + " trebuie să fie un număr între 0 și " +
+                                   std::to_string(int(maxWeight)) + ".");
             weights[chapter] = value.get<double>();
         }
         ContentAdminStore::replaceWeights(c, category, weights);

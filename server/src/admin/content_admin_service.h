@@ -13,6 +13,11 @@ namespace velmora {
 // Every change is one transaction together with its audit entry.
 class ContentAdminService {
 public:
+    static constexpr std::int64_t maxExamQuestions = 100;
+    static constexpr std::int64_t maxExamMinutes = 240;
+    // A chapter's weight in a category, from 0 (none) up to this.
+    static constexpr double maxWeight = 1000;
+
     ContentAdminService(Database& db, const Clock& clock);
 
     nlohmann::json chapters();

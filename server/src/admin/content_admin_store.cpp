@@ -47,14 +47,6 @@ std::int64_t ContentAdminStore::unsortedChapter(Connection& c) {
     return id;
 }
 
-bool ContentAdminStore::chapterCodeTaken(Connection& c, const std::string& code, std::int64_t exceptId) {
-    auto& s = c.prepare("SELECT 1 FROM chapters WHERE code = ? AND id <> ?");
-    s.with(code, exceptId);
-    const bool taken = s.step();
-    s.reset();
-    return taken;
-}
-
 std::int64_t ContentAdminStore::addChapter(Connection& c, const ChapterFields& f) {
     c.prepare("INSERT INTO chapters (code, name, slug, description, legal_reference, position) "
               "VALUES (?1, ?2, ?1, ?3, ?4, (SELECT COALESCE(MAX(position), 0) + 1 FROM chapters))")

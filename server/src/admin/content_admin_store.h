@@ -52,7 +52,6 @@ public:
     static std::vector<AdminChapter> chapters(Connection& c);
     static std::optional<AdminChapter> chapter(Connection& c, std::int64_t id);
     static std::int64_t unsortedChapter(Connection& c);
-    static bool chapterCodeTaken(Connection& c, const std::string& code, std::int64_t exceptId);
     // Places the new chapter last among the sorted ones and offers it in every category.
     static std::int64_t addChapter(Connection& c, const ChapterFields& fields);
     static void updateChapter(Connection& c, std::int64_t id, const ChapterFields& fields);

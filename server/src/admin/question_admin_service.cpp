@@ -183,6 +183,9 @@ json QuestionAdminService::create(std::int64_t adminId, const json& body) {
 }
 
 json QuestionAdminService::update(std::int64_t adminId, std::int64_t id, const json& body) {
+    // The update replaces the question; a field left out would be erased or reset, so it is refused.
+    for (const auto* key : {"explanation", "legalReference", "active", "categories", "tags"})
+        AdminFields::requirePresent(body, key);
     auto q = questionBody(body);
     if (!q.version)
         throw ApiError(400, "invalid_field", "Lipsește versiunea întrebării pe care ai modificat-o.");
@@ -246,9 +249,18 @@ json QuestionAdminService::report(std::int64_t userId, std::int64_t questionId, 
     if (!text || AdminFields::characters(*text) > maxReportLength)
         throw ApiError(400, "invalid_field",
                        "Descrie problema în cel mult " + std::to_string(maxReportLength) + " de caractere.");
+    // Administrators read the text as it was sent: nothing in it may hide or turn around what it says.
+    if (AdminFields::hasHiddenCharacters(*text))
+        throw ApiError(400, "invalid_field",
+                       "Semnalarea conține caractere nepermise (de control sau de schimbare a direcției "
+                       "textului). Scrie-o din nou și trimite-o.");
     return db_.write([&](Connection& c) {
-        if (!QuestionAdminStore::exists(c, questionId))
+        const auto question = QuestionAdminStore::find(c, questionId);
+        if (!question)
             throw ApiError::notFound("Întrebarea nu există.");
+        if (!question->content.active)
+            throw ApiError(409, "question_inactive",
+                           "Întrebarea nu mai e folosită în teste, așa că nu mai poate fi semnalată.");
         const auto now = clock_.now();
         if (QuestionAdminStore::reportsSince(c, userId, now - reportWindow) >= reportsPerWindow)
             throw ApiError(429, "too_many_reports",
@@ -258,10 +270,14 @@ json QuestionAdminService::report(std::int64_t userId, std::int64_t questionId, 
     });
 }
 
-json QuestionAdminService::openReports(std::optional<std::int64_t> questionId) {
+json QuestionAdminService::openReports(std::optional<std::int64_t> questionId, std::int64_t page,
+                                       std::int64_t size) {
+    if (page < 0 || size < 1 || size > maxPageSize)
+        throw ApiError::badRequest("Pagina trebuie să fie de la 0, cu 1 până la " +
+                                   std::to_string(maxPageSize) + " semnalări.");
     return db_.read([&](Connection& c) {
         auto list = json::array();
-        for (const auto& r : QuestionAdminStore::openReports(c, questionId))
+        for (const auto& r : QuestionAdminStore::openReports(c, questionId, page * size, size))
             list.push_back(reportJson(r));
         return list;
     });

@@ -17,6 +17,7 @@ struct QuestionFilter;
 class QuestionAdminService {
 public:
     static constexpr std::int64_t maxPageSize = 200;
+    static constexpr std::int64_t reportPageSize = 50;
     static constexpr std::size_t maxReportLength = 1000;
     // Reports one learner may send in reportWindow seconds.
     static constexpr std::int64_t reportsPerWindow = 10;
@@ -35,7 +36,8 @@ public:
     nlohmann::json move(std::int64_t adminId, const nlohmann::json& body);
 
     nlohmann::json report(std::int64_t userId, std::int64_t questionId, const nlohmann::json& body);
-    nlohmann::json openReports(std::optional<std::int64_t> questionId);
+    // A page of the open reports, the oldest first: a JSON array, as before paging.
+    nlohmann::json openReports(std::optional<std::int64_t> questionId, std::int64_t page, std::int64_t size);
     void closeReport(std::int64_t adminId, std::int64_t reportId);
 
     // Recounts every question's statistics in one transaction; {questions: how many have them}.

@@ -174,10 +174,12 @@ std::int64_t QuestionAdminStore::reportsSince(Connection& c, std::int64_t userId
 }
 
 std::vector<QuestionReport> QuestionAdminStore::openReports(Connection& c,
-                                                            std::optional<std::int64_t> questionId) {
+                                                            std::optional<std::int64_t> questionId,
+                                                            std::int64_t offset, std::int64_t limit) {
     auto& s = c.prepare(std::string(reportColumns) +
-                        "WHERE r.closed_at IS NULL AND (?1 IS NULL OR r.question_id = ?1) ORDER BY r.id");
-    s.with(questionId);
+                        "WHERE r.closed_at IS NULL AND (?1 IS NULL OR r.question_id = ?1) ORDER BY r.id "
+                        "LIMIT ?2 OFFSET ?3");
+    s.with(questionId, limit, offset);
     std::vector<QuestionReport> list;
     while (s.step())
         list.push_back(reportOf(s));

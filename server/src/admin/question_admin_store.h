@@ -77,7 +77,8 @@ public:
                        std::int64_t now);
     static std::int64_t reportsSince(Connection& c, std::int64_t userId, std::int64_t since);
     // Open reports, the oldest first; of one question when given.
-    static std::vector<QuestionReport> openReports(Connection& c, std::optional<std::int64_t> questionId);
+    static std::vector<QuestionReport> openReports(Connection& c, std::optional<std::int64_t> questionId,
+                                                   std::int64_t offset = 0, std::int64_t limit = -1);
     static std::optional<QuestionReport> openReport(Connection& c, std::int64_t id);
     static void closeReport(Connection& c, std::int64_t id, std::int64_t adminId, std::int64_t now);
 

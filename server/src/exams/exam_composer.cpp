@@ -98,6 +98,10 @@ std::vector<std::int64_t> ExamComposer::weighted(int count) {
     if (weight.empty())
         for (const auto& [chapter, questions] : byChapter)
             weight[chapter] = double(questions.size());
+    // A chapter without a weight of its own gives questions only when the weighted ones run out, so that
+    // a simulation is full whenever the category holds enough questions.
+    for (const auto& [chapter, questions] : byChapter)
+        weight.emplace(chapter, 0.0);
 
     // Largest remainder, capped by what each chapter holds; what a small chapter cannot give
     // goes to the others in the order of their weight.
@@ -114,13 +118,17 @@ std::vector<std::int64_t> ExamComposer::weighted(int count) {
         remainders.emplace_back(exact - std::floor(exact) + w / total, chapter);
     }
     std::sort(remainders.rbegin(), remainders.rend());
-    for (bool progress = true; given < count && progress;) {
-        progress = false;
-        for (const auto& [fraction, chapter] : remainders) {
-            if (given < count && share[chapter] < int(byChapter[chapter].size())) {
-                ++share[chapter];
-                ++given;
-                progress = true;
+    for (const bool weightedOnly : {true, false}) {
+        for (bool progress = true; given < count && progress;) {
+            progress = false;
+            for (const auto& [fraction, chapter] : remainders) {
+                if (weightedOnly && weight[chapter] == 0)
+                    continue;
+                if (given < count && share[chapter] < int(byChapter[chapter].size())) {
+                    ++share[chapter];
+                    ++given;
+                    progress = true;
+                }
             }
         }
     }
