@@ -1,3 +1,6 @@
+#include "store/connection.h"
+#include "store/database_error.h"
+#include "store/schema.h"
 #include "test_server.h"
 
 #include <atomic>
@@ -110,7 +113,16 @@ TEST_P(AdminRightsTest, OnlyAnAdministratorWithTheAuthenticatorGetsThrough) {
     EXPECT_EQ(half.status, 403) << half.raw;
     EXPECT_EQ(half.body["error"], "totp_required");
     EXPECT_NE(half.body["message"].get<std::string>().find("Activeaz-o"), std::string::npos);
-    EXPECT_EQ(server->count("admin_audit"), audit);
+    // Both refusals are in the log, with who tried and what; the anonymous request is not.
+    ASSERT_EQ(server->count("admin_audit"), audit + 2);
+    const auto log = server->get("/api/admin/audit?limit=2", people->admin).body;
+    const std::string target = std::string(GetParam().method) + " " + GetParam().path;
+    ASSERT_EQ(log.size(), 2u) << log;
+    for (const auto& [entry, email] : {std::pair{log[0], "dan@example.test"}, {log[1], "ana@example.test"}}) {
+        EXPECT_EQ(entry.value("type", ""), "admin_access_refused") << entry;
+        EXPECT_EQ(entry.value("adminEmail", ""), email) << entry;
+        EXPECT_EQ(entry.value("details", ""), target.substr(0, target.find('?'))) << entry;
+    }
 
     const auto admin = send(people->admin);
     EXPECT_NE(admin.status, 401) << admin.raw;
@@ -649,6 +661,45 @@ TEST_F(AdminTest, OpenReportsComePageByPage) {
         EXPECT_EQ(send("GET", std::string("/api/admin/reports") + query).status, 400) << query;
 }
 
+// Ids are never handed out twice, and each entry keeps the address its author had then, so the log never
+// pins one account's actions on another.
+TEST_F(AdminTest, LogEntriesStayWithTheirAuthor) {
+    const auto firstChapter = ok("POST", "/api/admin/chapters", {{"code", "a"}, {"name", "Efemer"}})["id"];
+    ok("DELETE", "/api/admin/chapters/" + std::to_string(firstChapter.get<int>()));
+    const auto nextChapter = ok("POST", "/api/admin/chapters", {{"code", "b"}, {"name", "Altul"}})["id"];
+    EXPECT_NE(nextChapter, firstChapter);
+
+    t.server().context().db.write([&](Connection& c) {
+        c.prepare("UPDATE users SET email = 'radu.nou@example.test' WHERE id = ?").with(p.adminId).run();
+    });
+    ok("POST", "/api/admin/tags", {{"code", "noua"}, {"name", "Nouă"}});
+    const auto audit = ok("GET", "/api/admin/audit");
+    ASSERT_EQ(audit.size(), 4u) << audit;
+    EXPECT_EQ(audit[0]["adminEmail"], "radu.nou@example.test");
+    EXPECT_EQ(audit[1]["adminEmail"], "radu@example.test");
+
+    // radu, the newest account, leaves while dan stays administrator; the next account gets a new id.
+    ASSERT_EQ(
+        t.post("/api/auth/account/delete", {{"password", TestServer::password}, {"confirm", true}}, p.admin)
+            .status,
+        200);
+    EXPECT_NE(p.idOf(t.registerUser("nou@example.test")["accessToken"]), p.adminId);
+
+    t.server().context().db.write([&](Connection& c) {
+        c.prepare("UPDATE users SET role = 'ADMIN' WHERE id = ?").with(p.learnerId).run();
+    });
+    t.server().accounts().enableTotpWithSecret(p.learnerId, "0123456789abcdef0123");
+    const auto after = t.get("/api/admin/audit", p.learner).body;
+    ASSERT_EQ(after.size(), 5u) << after;
+    // The departure is logged; like radu's other entries, it no longer says who he was.
+    EXPECT_EQ(after[0]["type"], "admin_account_delete");
+    EXPECT_EQ(after[0]["details"], "Un administrator și-a șters contul.");
+    for (const auto& entry : after) {
+        EXPECT_EQ(entry["adminId"], 0) << entry;
+        EXPECT_FALSE(entry.contains("adminEmail")) << entry;
+    }
+}
+
 // The editor sends the whole question; a field left out is refused, not erased or reset.
 TEST_F(AdminTest, AQuestionEditNamesEveryField) {
     const auto before = question(101);
@@ -662,6 +713,106 @@ TEST_F(AdminTest, AQuestionEditNamesEveryField) {
             << reply.raw;
     }
     EXPECT_EQ(question(101), before);
+}
+
+// The path of a refused request is the requester's text: a hidden character keeps it out of the log.
+TEST_F(AdminTest, ARefusedPathIsLoggedOnlyWhenPlain) {
+    EXPECT_EQ(t.get("/api/admin/users/%E2%80%AE1", p.learner).status, 403);
+    EXPECT_EQ(t.get("/api/admin/users/" + std::string(300, 'x'), p.learner).status, 403);
+    const auto log = ok("GET", "/api/admin/audit?limit=2");
+    ASSERT_EQ(log.size(), 2u);
+    for (const auto& entry : log)
+        EXPECT_EQ(entry["details"], "GET (adresă nevalidă)") << entry;
+}
+
+// A question edit names what changed, before and after.
+TEST_F(AdminTest, AQuestionEditIsLoggedFieldByField) {
+    auto body = questionBody(101, "Ce arată semnul?");
+    body["correctAnswers"] = "BA";
+    body["active"] = false;
+    body["chapterId"] = 2;
+    ok("PUT", "/api/admin/questions/101", body);
+    body = questionBody(101, "Ce arată semnul?");
+    ok("PUT", "/api/admin/questions/101", body);
+    const auto audit = ok("GET", "/api/admin/audit");
+    ASSERT_EQ(audit.size(), 2u);
+    EXPECT_EQ(audit[1]["details"], "v2: text „Ce indică semnul?” → „Ce arată semnul?”; corect A → AB; "
+                                   "capitol Indicatoare → Prioritate; activă da → nu; categorii B, A → B; "
+                                   "etichete capcana → —");
+    EXPECT_EQ(audit[0]["details"], "v3: activă nu → da");
+}
+
+std::int64_t scalar(Connection& c, const std::string& sql) {
+    auto& s = c.prepare(sql);
+    EXPECT_TRUE(s.step()) << sql;
+    const auto value = s.integer(0);
+    s.reset();
+    return value;
+}
+
+// A database of the previous schema, where ids were reused: its rows and references come through the
+// rebuild, and no id that existed or that the log names is handed out again.
+TEST(SchemaTest, AnOlderDatabaseKeepsItsRowsAndNeverReusesAnId) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-schema-XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(pattern.data());
+    const auto file = dir / "velmora.db";
+    {
+        Connection c(file);
+        Schema::migrate(c, Schema::latestVersion() - 1);
+        c.exec(R"sql(
+INSERT INTO categories (code, name, position) VALUES ('B', 'Autoturisme', 1);
+INSERT INTO chapters (id, name, position, unsorted) VALUES
+    (1, 'Indicatoare', 1, 0), (2, 'De clasificat', 2, 1), (3, 'Șters', 3, 0);
+INSERT INTO chapter_categories VALUES (1, 'B'), (2, 'B');
+INSERT INTO category_weights VALUES ('B', 1, 1e308), ('B', 2, 5e307);
+INSERT INTO tags (id, code, name) VALUES (1, 'capcana', 'Capcană'), (2, 'veche', 'Veche');
+INSERT INTO questions (id, chapter_id, text, option_a, option_b, option_c, correct_answers)
+    VALUES (101, 1, 'Ce?', 'a', 'b', 'c', 'A');
+INSERT INTO question_tags VALUES (101, 1);
+INSERT INTO users (id, email, role, created_at) VALUES
+    (1, 'ana@example.test', 'USER', 0), (2, 'radu@example.test', 'ADMIN', 0), (3, 'dan@example.test', 'ADMIN', 0);
+INSERT INTO sessions (id, user_id, created_at, last_used_at) VALUES (1, 1, 0, 0), (2, 2, 0, 0), (3, 3, 0, 0);
+INSERT INTO admin_audit (admin_id, type, target_id, details, created_at) VALUES
+    (2, 'admin_chapter_delete', '4', 'Efemer', 1), (2, 'admin_tag_delete', '3', 'alta', 2),
+    (3, 'admin_user_role', '5', 'x', 3);
+DELETE FROM chapters WHERE id = 3;
+DELETE FROM tags WHERE id = 2;
+DELETE FROM users WHERE id = 3;
+)sql");
+    }
+    Connection c(file);
+    Schema::migrate(c);
+    EXPECT_FALSE(c.prepare("PRAGMA foreign_key_check").step());
+    c.resetAll();
+    EXPECT_EQ(scalar(c, "PRAGMA foreign_keys"), 1);
+    for (const auto& [table, rows] : {std::pair{"users", 2},
+                                      {"sessions", 2},
+                                      {"chapters", 2},
+                                      {"tags", 1},
+                                      {"chapter_categories", 2},
+                                      {"question_tags", 1},
+                                      {"admin_audit", 3}})
+        EXPECT_EQ(scalar(c, std::string("SELECT count(*) FROM ") + table), rows) << table;
+    EXPECT_EQ(scalar(c, "SELECT round(weight) FROM category_weights WHERE chapter_id = 1"), 1000);
+    EXPECT_EQ(scalar(c, "SELECT round(weight) FROM category_weights WHERE chapter_id = 2"), 500);
+    EXPECT_EQ(scalar(c, "SELECT count(*) FROM admin_audit WHERE admin_email = 'radu@example.test'"), 2);
+    EXPECT_EQ(scalar(c, "SELECT count(*) FROM admin_audit WHERE admin_email IS NULL"), 1);
+
+    // The references still hold: deleting an account takes its sessions, and one unsorted chapter only.
+    c.exec("DELETE FROM users WHERE id = 1");
+    EXPECT_EQ(scalar(c, "SELECT count(*) FROM sessions"), 1);
+    EXPECT_THROW(c.exec("INSERT INTO chapters (name, position, unsorted) VALUES ('Copie', 9, 1)"),
+                 DatabaseError);
+    EXPECT_THROW(c.exec("INSERT INTO sessions (user_id, created_at, last_used_at) VALUES (99, 0, 0)"),
+                 DatabaseError);
+
+    c.exec("INSERT INTO users (email, created_at) VALUES ('nou@example.test', 0)");
+    EXPECT_EQ(c.lastInsertId(), 6); // past user 3, deleted, and user 5, named in the log
+    c.exec("INSERT INTO chapters (name, position) VALUES ('Nou', 4)");
+    EXPECT_EQ(c.lastInsertId(), 5);
+    c.exec("INSERT INTO tags (code, name) VALUES ('noua', 'Nouă')");
+    EXPECT_EQ(c.lastInsertId(), 4);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

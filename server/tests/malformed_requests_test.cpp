@@ -598,8 +598,10 @@ std::map<std::string, std::int64_t> rowCounts(TestServer& t) {
             names.push_back(s.text(0));
         return names;
     });
+    // A signed-in learner's request to the administration is logged on purpose, however malformed.
     for (const auto& table : tables)
-        counts[table] = t.count(table);
+        counts[table] =
+            t.count(table == "admin_audit" ? "admin_audit WHERE type <> 'admin_access_refused'" : table);
     return counts;
 }
 

@@ -5,12 +5,24 @@
 
 namespace velmora {
 
-AdminGuard::AdminGuard(Database& db, SessionService& sessions)
+AdminGuard::AdminGuard(Database& db, SessionService& sessions, UserAdminService& users)
     : db_(db)
-    , sessions_(sessions) {}
+    , sessions_(sessions)
+    , users_(users) {}
 
 AuthContext AdminGuard::check(const RouteRequest& req) const {
     const auto auth = sessions_.authenticate(req.bearerToken());
+    try {
+        requireAdministrator(auth);
+    } catch (const ApiError& refusal) {
+        if (refusal.status() == 403)
+            users_.recordRefusal(auth.userId, req.http().method + " " + req.http().path);
+        throw;
+    }
+    return auth;
+}
+
+void AdminGuard::requireAdministrator(const AuthContext& auth) const {
     const auto user = db_.read([&](Connection& c) { return UserStore::find(c, auth.userId); });
     if (!user || user->role != "ADMIN")
         throw ApiError(403, "forbidden", "Nu ai drepturi de administrator.");
@@ -18,7 +30,6 @@ AuthContext AdminGuard::check(const RouteRequest& req) const {
         throw ApiError(403, "totp_required",
                        "Pentru administratori, verificarea în doi pași cu Authenticator e obligatorie. "
                        "Activeaz-o din Cont > Verificarea în doi pași.");
-    return auth;
 }
 
 } // namespace velmora

@@ -53,7 +53,7 @@ AdminRoutes::AdminRoutes(Database& db, SessionService& sessions, ContentAdminSer
                          QuestionAdminService& questions, UserAdminService& users)
     : db_(db)
     , sessions_(sessions)
-    , guard_(db, sessions)
+    , guard_(db, sessions, users)
     , content_(content)
     , questions_(questions)
     , users_(users) {}

@@ -4,16 +4,17 @@ namespace velmora {
 
 void AuditLog::record(Connection& c, std::int64_t adminId, const std::string& type,
                       const std::string& targetId, const std::string& details, std::int64_t at) {
-    c.prepare(
-         "INSERT INTO admin_audit (admin_id, type, target_id, details, created_at) VALUES (?, ?, ?, ?, ?)")
+    // The author's address is kept as it is now: a later change of address, or the account's id, says
+    // nothing about who did this.
+    c.prepare("INSERT INTO admin_audit (admin_id, admin_email, type, target_id, details, created_at) "
+              "VALUES (?1, (SELECT email FROM users WHERE id = ?1), ?2, ?3, ?4, ?5)")
         .with(adminId, type, targetId, details, at)
         .run();
 }
 
 std::vector<AuditEntry> AuditLog::latest(Connection& c, int limit) {
-    auto& s =
-        c.prepare("SELECT a.admin_id, u.email, a.type, a.target_id, a.details, a.created_at "
-                  "FROM admin_audit a LEFT JOIN users u ON u.id = a.admin_id ORDER BY a.id DESC LIMIT ?");
+    auto& s = c.prepare("SELECT admin_id, admin_email, type, target_id, details, created_at "
+                        "FROM admin_audit ORDER BY id DESC LIMIT ?");
     s.with(limit);
     std::vector<AuditEntry> list;
     while (s.step())

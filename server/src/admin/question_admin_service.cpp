@@ -109,6 +109,70 @@ void saveLinks(Connection& c, std::int64_t id, const QuestionBody& q,
         ContentAdminStore::offerChapter(c, q.content.chapterId, code);
 }
 
+// A question as an edit changes it: its content and its links.
+struct QuestionState {
+    QuestionContent content;
+    std::vector<std::string> categories;
+    std::vector<std::string> tags;
+};
+
+QuestionState stateOf(Connection& c, std::int64_t id, const QuestionContent& content) {
+    return {content, QuestionAdminStore::categories(c, id), QuestionAdminStore::tags(c, id)};
+}
+
+// A text in quotes, cut to a length that keeps a log line readable.
+std::string inQuotes(const std::optional<std::string>& text) {
+    constexpr std::size_t shown = 40;
+    if (!text)
+        return "—";
+    std::size_t characters = 0, end = 0;
+    for (; end < text->size(); ++end) {
+        const bool starts = (static_cast<unsigned char>((*text)[end]) & 0xC0) != 0x80;
+        if (starts && ++characters > shown)
+            break;
+    }
+    return "„" + text->substr(0, end) + (end < text->size() ? "…" : "") + "”";
+}
+
+std::string listed(const std::vector<std::string>& codes) {
+    std::string text;
+    for (const auto& code : codes)
+        text += (text.empty() ? "" : ", ") + code;
+    return text.empty() ? "—" : text;
+}
+
+std::string chapterName(Connection& c, std::int64_t id) {
+    const auto chapter = ContentAdminStore::chapter(c, id);
+    return chapter ? chapter->name : std::to_string(id);
+}
+
+// What an edit changed, field by field: "label before → after", joined with "; ".
+std::string changes(Connection& c, const QuestionState& before, const QuestionState& after) {
+    std::vector<std::string> parts;
+    const auto compare = [&](const char* label, const std::string& was, const std::string& is) {
+        if (was != is)
+            parts.push_back(std::string(label) + " " + was + " → " + is);
+    };
+    const auto& b = before.content;
+    const auto& a = after.content;
+    compare("text", inQuotes(b.text), inQuotes(a.text));
+    compare("varianta A", inQuotes(b.optionA), inQuotes(a.optionA));
+    compare("varianta B", inQuotes(b.optionB), inQuotes(a.optionB));
+    compare("varianta C", inQuotes(b.optionC), inQuotes(a.optionC));
+    compare("corect", b.correctAnswers, a.correctAnswers);
+    compare("explicația", inQuotes(b.explanation), inQuotes(a.explanation));
+    compare("trimiterea la lege", inQuotes(b.legalReference), inQuotes(a.legalReference));
+    if (b.chapterId != a.chapterId)
+        compare("capitol", chapterName(c, b.chapterId), chapterName(c, a.chapterId));
+    compare("activă", b.active ? "da" : "nu", a.active ? "da" : "nu");
+    compare("categorii", listed(before.categories), listed(after.categories));
+    compare("etichete", listed(before.tags), listed(after.tags));
+    std::string text;
+    for (const auto& part : parts)
+        text += (text.empty() ? "" : "; ") + part;
+    return text.empty() ? "fără modificări" : text;
+}
+
 json reportJson(const QuestionReport& r) {
     return {{"id", r.id},
             {"questionId", r.questionId},
@@ -198,6 +262,7 @@ json QuestionAdminService::update(std::int64_t adminId, std::int64_t id, const j
             q.hasChapter = true;
         }
         const auto tagIds = checkReferences(c, q);
+        const auto before = stateOf(c, id, current->content);
         const auto now = clock_.now();
         if (!QuestionAdminStore::update(c, id, *q.version, q.content, now))
             throw ApiError(
@@ -207,7 +272,8 @@ json QuestionAdminService::update(std::int64_t adminId, std::int64_t id, const j
         saveLinks(c, id, q, tagIds);
         const auto version = *q.version + 1;
         AuditLog::record(c, adminId, "admin_question_update", std::to_string(id),
-                         "v" + std::to_string(version), now);
+                         "v" + std::to_string(version) + ": " + changes(c, before, stateOf(c, id, q.content)),
+                         now);
         return json{{"id", id}, {"version", version}};
     });
 }

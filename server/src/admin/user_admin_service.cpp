@@ -1,5 +1,6 @@
 #include "admin/user_admin_service.h"
 
+#include "admin/admin_fields.h"
 #include "admin/audit_log.h"
 #include "admin/user_admin_store.h"
 #include "auth/keep_an_administrator.h"
@@ -117,6 +118,15 @@ void UserAdminService::logoutAll(std::int64_t adminId, std::int64_t userId) {
         AuditLog::record(c, adminId, "admin_user_logout_all", std::to_string(userId), user.email,
                          clock_.now());
     });
+}
+
+void UserAdminService::recordRefusal(std::int64_t userId, const std::string& request) {
+    // The path is the requester's own text: logged only when short and free of hidden characters.
+    const auto shown = AdminFields::hasHiddenCharacters(request) || AdminFields::characters(request) > 200
+                           ? request.substr(0, request.find(' ')) + " (adresă nevalidă)"
+                           : request;
+    db_.write(
+        [&](Connection& c) { AuditLog::record(c, userId, "admin_access_refused", "", shown, clock_.now()); });
 }
 
 } // namespace velmora

@@ -28,6 +28,8 @@ public:
     void setRole(std::int64_t adminId, std::int64_t userId, const nlohmann::json& body);
     void unlock(std::int64_t adminId, std::int64_t userId);
     void logoutAll(std::int64_t adminId, std::int64_t userId);
+    // Logs a signed-in account's request that the administration refused (`request`: method and path).
+    void recordRefusal(std::int64_t userId, const std::string& request);
 
 private:
     Database& db_;

@@ -1,5 +1,6 @@
 #include "auth/account_service.h"
 
+#include "admin/audit_log.h"
 #include "auth/keep_an_administrator.h"
 #include "auth/personal_data_store.h"
 #include "auth/security_log.h"
@@ -382,6 +383,10 @@ void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& bo
         PersonalDataStore::erase(c, user);
         // The other personal rows hang off the user through ON DELETE CASCADE.
         UserStore::remove(c, userId);
+        // An administrator leaving is logged, like the rest of the log after a deletion, without who it was.
+        if (user.role == "ADMIN")
+            AuditLog::record(c, 0, "admin_account_delete", "", "Un administrator și-a șters contul.",
+                             clock_.now());
         return user;
     });
     for (const auto& email : {std::optional(user.email), user.pendingEmail})

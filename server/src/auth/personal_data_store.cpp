@@ -196,7 +196,9 @@ void PersonalDataStore::erase(Connection& c, const UserRecord& user) {
     c.prepare("DELETE FROM question_reports WHERE user_id = ?").with(user.id).run();
     c.prepare("UPDATE question_reports SET closed_by = NULL WHERE closed_by = ?").with(user.id).run();
     // The log keeps what was done, not by or to whom.
-    c.prepare("UPDATE admin_audit SET admin_id = 0 WHERE admin_id = ?").with(user.id).run();
+    c.prepare("UPDATE admin_audit SET admin_id = 0, admin_email = NULL WHERE admin_id = ?")
+        .with(user.id)
+        .run();
     c.prepare("UPDATE admin_audit SET target_id = NULL WHERE type LIKE 'admin\\_user\\_%' ESCAPE '\\' "
               "AND target_id = ?")
         .with(std::to_string(user.id))

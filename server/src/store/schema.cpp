@@ -4,7 +4,9 @@
 #include "store/database_error.h"
 
 #include <array>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -102,8 +104,79 @@ JOIN (SELECT exam_id, COUNT(*) AS questions, COALESCE(SUM(correct), 0) AS correc
 WHERE e.mode = 'simulare' AND e.finished_at IS NOT NULL GROUP BY 1, 2;
 )sql";
 
+// True when the table has that column.
+bool hasColumn(Connection& c, const std::string& table, const std::string& column) {
+    auto& s = c.prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    s.with(table, column);
+    const bool found = s.step();
+    s.reset();
+    return found;
+}
+
+// Gives the table's key AUTOINCREMENT, so that the id of a deleted row is never handed out again, nor
+// one the administration log still names (`highestNamed`, an SQL query). SQLite cannot add it in place:
+// the table is built anew with the same columns, rows, indexes and triggers; the rows that refer to it
+// keep their ids. Skipped when the table has it already.
+void neverReuseIds(Connection& c, const std::string& table, const std::string& highestNamed) {
+    auto& definition = c.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    definition.with(table);
+    if (!definition.step())
+        throw DatabaseError("no table " + table + " to rebuild");
+    std::string sql = definition.text(0);
+    definition.reset();
+    if (sql.find("AUTOINCREMENT") != std::string::npos)
+        return;
+    const std::string key = "id INTEGER PRIMARY KEY";
+    const auto at = sql.find(key);
+    const auto columns = sql.find('(');
+    if (at == std::string::npos || columns == std::string::npos || columns > at)
+        throw DatabaseError("table " + table + " has no integer key to rebuild");
+    sql.insert(at + key.size(), " AUTOINCREMENT");
+    const std::string rebuilt = table + "_rebuilt";
+
+    std::vector<std::string> dependents;
+    auto& dependent = c.prepare("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', "
+                                "'trigger') AND sql IS NOT NULL");
+    dependent.with(table);
+    while (dependent.step())
+        dependents.push_back(dependent.text(0));
+
+    c.exec("CREATE TABLE " + rebuilt + " " + sql.substr(columns));
+    c.exec("INSERT INTO " + rebuilt + " SELECT * FROM " + table);
+    c.exec("DROP TABLE " + table);
+    c.exec("ALTER TABLE " + rebuilt + " RENAME TO " + table);
+    for (const auto& statement : dependents)
+        c.exec(statement);
+    c.prepare("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, 0 "
+              "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)")
+        .with(table)
+        .run();
+    c.prepare("UPDATE sqlite_sequence SET seq = max(seq, COALESCE((" + highestNamed + "), 0)) WHERE name = ?")
+        .with(table)
+        .run();
+}
+
+// Ids are never reused, and each log entry keeps its author's address of the time, so that the log never
+// shows one account's actions under another.
+void keepIdsAndAuthors(Connection& c) {
+    neverReuseIds(c, "users",
+                  "SELECT max(max(admin_id), COALESCE(max(CASE WHEN type LIKE 'admin\\_user\\_%' ESCAPE '\\' "
+                  "THEN CAST(target_id AS INTEGER) END), 0)) FROM admin_audit");
+    neverReuseIds(c, "chapters",
+                  "SELECT max(CAST(target_id AS INTEGER)) FROM admin_audit "
+                  "WHERE type LIKE 'admin\\_chapter\\_%' ESCAPE '\\' OR type = 'admin_question_move'");
+    neverReuseIds(c, "tags",
+                  "SELECT max(CAST(target_id AS INTEGER)) FROM admin_audit "
+                  "WHERE type LIKE 'admin\\_tag\\_%' ESCAPE '\\'");
+    if (!hasColumn(c, "admin_audit", "admin_email"))
+        c.exec("ALTER TABLE admin_audit ADD COLUMN admin_email TEXT");
+}
+
+// Work SQL alone cannot do, run by migration number in that migration's transaction, before its SQL.
+const std::map<int, void (*)(Connection&)> migrationCode = {{13, keepIdsAndAuthors}};
+
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<std::string, 12> migrations = {
+const std::array<std::string, 13> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -475,6 +548,16 @@ INSERT OR IGNORE INTO chapter_categories (chapter_id, category_code)
 SELECT ch.id, k.code FROM chapters ch, categories k
 WHERE ch.unsorted = 1 AND NOT EXISTS (SELECT 1 FROM chapter_categories WHERE chapter_id = ch.id);
 )sql",
+    // After the code above: the authors' addresses of the entries written so far, and weights saved before
+    // they were bounded brought within the bound, in the same proportions.
+    R"sql(
+UPDATE admin_audit SET admin_email = (SELECT email FROM users WHERE users.id = admin_audit.admin_id)
+WHERE admin_email IS NULL;
+UPDATE category_weights SET weight = category_weights.weight / highest.top * 1000
+FROM (SELECT category_code, max(weight) AS top FROM category_weights GROUP BY category_code
+      HAVING max(weight) > 1000) AS highest
+WHERE category_weights.category_code = highest.category_code;
+)sql",
 };
 
 } // namespace
@@ -489,6 +572,10 @@ int Schema::latestVersion() {
 }
 
 void Schema::migrate(Connection& c) {
+    migrate(c, latestVersion());
+}
+
+void Schema::migrate(Connection& c, int target) {
     auto& versionQuery = c.prepare("PRAGMA user_version");
     versionQuery.step();
     const int version = int(versionQuery.integer(0));
@@ -496,16 +583,38 @@ void Schema::migrate(Connection& c) {
     if (version > latestVersion())
         throw DatabaseError("database was written by a newer velmora-server (schema " +
                             std::to_string(version) + ")");
-    for (int next = version; next < latestVersion(); ++next) {
-        c.exec("BEGIN IMMEDIATE");
-        try {
-            c.exec(migrations[std::size_t(next)]);
-            c.exec("PRAGMA user_version = " + std::to_string(next + 1));
-            c.exec("COMMIT");
-        } catch (...) {
-            c.exec("ROLLBACK");
-            throw;
+    if (version >= target)
+        return;
+    // A migration may rebuild a table that others refer to, which the references must not follow; they are
+    // checked before its commit instead. The setting cannot change inside a transaction.
+    c.exec("PRAGMA foreign_keys = OFF");
+    try {
+        for (int next = version; next < target; ++next)
+            run(c, next + 1);
+    } catch (...) {
+        c.exec("PRAGMA foreign_keys = ON");
+        throw;
+    }
+    c.exec("PRAGMA foreign_keys = ON");
+}
+
+void Schema::run(Connection& c, int number) {
+    c.exec("BEGIN IMMEDIATE");
+    try {
+        if (const auto code = migrationCode.find(number); code != migrationCode.end()) {
+            code->second(c);
+            auto& broken = c.prepare("PRAGMA foreign_key_check");
+            const bool found = broken.step();
+            broken.reset();
+            if (found)
+                throw DatabaseError("migration " + std::to_string(number) + " would break references");
         }
+        c.exec(migrations[std::size_t(number - 1)]);
+        c.exec("PRAGMA user_version = " + std::to_string(number));
+        c.exec("COMMIT");
+    } catch (...) {
+        c.exec("ROLLBACK");
+        throw;
     }
 }
 
