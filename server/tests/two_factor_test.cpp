@@ -3,6 +3,7 @@
 #include "auth/two_factor_service.h"
 #include "test_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -545,3 +546,73 @@ TEST(TwoFactor, OneTrustedDeviceClosesAloneAndOnlyForItsOwner) {
                             [](const json& e) { return e["type"] == "trusted_device_revoked"; }),
               1);
 }
+
+// A request that asks for the current password: the field that carries it and the rest of a body that
+// would pass once the password is right.
+struct PasswordCase {
+    const char* name;
+    const char* path;
+    const char* passwordKey;
+    json rest;
+};
+
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PasswordGuessTest : public ::testing::TestWithParam<PasswordCase> {};
+
+// A stolen access token must not give endless password guesses: each wrong one counts toward the
+// sign-in lock, which then refuses the sign-in and the request alike, and each is logged.
+TEST_P(PasswordGuessTest, WrongPasswordsShareTheSignInLockAndAreLogged) {
+    const auto& c = GetParam();
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableTotp(t, a);
+    const auto withPassword = [&](const std::string& password) {
+        auto body = c.rest;
+        body[c.passwordKey] = password;
+        return t.post(c.path, body, a.token).status;
+    };
+    const auto signIn = [&](const std::string& password) {
+        return t.post("/api/auth/login", {{"email", a.email}, {"password", password}}).status;
+    };
+
+    std::vector<int> statuses{signIn("gresita-1234"), signIn("gresita-1234")};
+    for (int i = 0; i < 4; ++i)
+        statuses.push_back(withPassword("gresita-1234"));
+    EXPECT_EQ(statuses, (std::vector<int>{401, 401, 403, 403, 423, 423}));
+    EXPECT_EQ(withPassword(TestServer::password), 423);
+    EXPECT_EQ(signIn(TestServer::password), 423);
+
+    const auto events = t.get("/api/auth/security-events", a.token).body;
+    std::vector<std::string> failed;
+    int locks = 0;
+    for (const auto& e : events) {
+        if (e["type"] == "login_failed")
+            failed.push_back(e.value("details", ""));
+        locks += e["type"] == "account_locked";
+    }
+    EXPECT_EQ(failed.size(), 5u);
+    EXPECT_EQ(std::count(failed.begin(), failed.end(), c.name), 3) << events;
+    EXPECT_EQ(locks, 1);
+
+    t.clock().advance(15 * 60 + 1);
+    EXPECT_EQ(signIn(TestServer::password), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, PasswordGuessTest,
+    ::testing::Values(
+        PasswordCase{"change_password",
+                     "/api/auth/change-password",
+                     "oldPassword",
+                     {{"newPassword", "parola-noua-1234"}}},
+        PasswordCase{"delete_account", "/api/auth/account/delete", "password", {{"confirm", true}}},
+        PasswordCase{
+            "disable_2fa", "/api/auth/2fa/disable", "password", {{"method", "totp"}, {"code", "123456"}}},
+        PasswordCase{"replace_authenticator", "/api/auth/2fa/totp/setup", "password", {{"code", "123456"}}},
+        PasswordCase{
+            "change_email", "/api/auth/change-email", "password", {{"newEmail", "nou@example.test"}}},
+        PasswordCase{"backup_codes", "/api/auth/2fa/backup-codes", "password", {{"code", "123456"}}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -19,15 +19,6 @@ namespace velmora {
 
 namespace {
 
-ApiError badCredentials() {
-    return {401, "invalid_credentials", "Email sau parolă greșită."};
-}
-
-ApiError locked() {
-    return {423, "account_locked",
-            "Contul e blocat temporar după prea multe încercări greșite. Încearcă din nou peste 15 minute."};
-}
-
 // Characters, not bytes: "ș" and an emoji count one each.
 std::int32_t characters(const std::string& text) {
     return icu::UnicodeString::fromUTF8(text).countChar32();
@@ -93,8 +84,7 @@ AccountService::AccountService(Database& db, const Clock& clock, const PasswordH
     , mailer_(mailer)
     , publicUrl_(publicUrl)
     , sessions_(sessions)
-    , twoFactor_(twoFactor)
-    , throttle_(maxFailedLogins, lockSeconds) {}
+    , twoFactor_(twoFactor) {}
 
 void AccountService::checkPasswordRule(const std::string& password) {
     const auto length = characters(password);
@@ -128,44 +118,16 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
 nlohmann::json AccountService::login(const nlohmann::json& body, const std::string& ip) {
     const std::string email = UserStore::normaliseEmail(JsonBody::text(body, "email").value_or(""));
     const std::string password = JsonBody::text(body, "password").value_or("");
-    const auto user = db_.read([&](Connection& c) { return UserStore::findByEmail(c, email); });
+    const auto user = twoFactor_.passwords().signIn(email, password, ip);
     const auto now = clock_.now();
-    // The lock is kept in the database too, so that it outlives a restart.
-    if (user && user->lockedUntil && *user->lockedUntil > now)
-        throw locked();
-    auto guess = throttle_.admit(email, now);
-    // Guesses already under way may still lock the account; until they end, this one only waits.
-    if (!guess)
-        throw throttle_.locked(email, now) ? locked() : ApiError::busy(1);
-    const bool known = user && user->hasPassword();
-    // Verified outside the write lock: Argon2id takes a while.
-    bool passwordOk = false;
-    if (known)
-        passwordOk = hasher_.verify(*user->passwordHash, password);
-    else
-        hasher_.burn(password);
-    if (!passwordOk) {
-        const bool nowLocked = guess->fail(now);
-        if (known)
-            db_.write([&](Connection& c) {
-                SecurityLog::record(c, user->id, "login_failed", now, ip);
-                if (!nowLocked)
-                    return;
-                UserStore::lock(c, user->id, now + lockSeconds);
-                SecurityLog::record(c, user->id, "account_locked", now, ip);
-            });
-        throw nowLocked ? locked() : badCredentials();
-    }
-    if (!guess->succeed(now))
-        throw locked();
     return db_.write([&](Connection& c) {
-        UserStore::clearFailedLogins(c, user->id);
-        const auto fresh = UserStore::get(c, user->id);
+        UserStore::clearFailedLogins(c, user.id);
+        const auto fresh = UserStore::get(c, user.id);
         if (fresh.twoFactorOn() &&
-            !twoFactor_.trustedDevice(c, user->id, JsonBody::text(body, "trustedDeviceToken").value_or("")))
+            !twoFactor_.trustedDevice(c, user.id, JsonBody::text(body, "trustedDeviceToken").value_or("")))
             return twoFactor_.challenge(c, fresh);
-        SecurityLog::record(c, user->id, "login_ok", now, ip);
-        auto answer = sessions_.open(c, user->id, deviceOf(body, ip));
+        SecurityLog::record(c, user.id, "login_ok", now, ip);
+        auto answer = sessions_.open(c, user.id, deviceOf(body, ip));
         answer["twoFactorRequired"] = false;
         return answer;
     });
@@ -228,7 +190,7 @@ nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::
                                            const std::string& ip) {
     const std::string email = validEmail(body, "newEmail");
     twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
-                               "password");
+                               "password", ip, "change_email");
     return db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         if (UserStore::emailTaken(c, email, userId))
@@ -313,7 +275,7 @@ std::string AccountService::resetPassword(const std::string& token, const std::s
         if (!userId)
             return false;
         UserStore::resetPassword(c, *userId, hash);
-        throttle_.clear(UserStore::get(c, *userId).email);
+        twoFactor_.passwords().forget(UserStore::get(c, *userId).email);
         sessions_.revokeAll(c, *userId);
         SecurityLog::record(c, *userId, "password_reset", clock_.now(), ip);
         return true;
@@ -325,7 +287,7 @@ void AccountService::changePassword(const AuthContext& who, const nlohmann::json
                                     const std::string& ip) {
     const std::string newPassword = JsonBody::text(body, "newPassword").value_or("");
     const auto user = db_.read([&](Connection& c) { return UserStore::get(c, who.userId); });
-    twoFactor_.requirePassword(user, body, "oldPassword");
+    twoFactor_.requirePassword(user, body, "oldPassword", ip, "change_password");
     checkPasswordRule(newPassword);
     const std::string hash = hasher_.hash(newPassword);
     db_.write([&](Connection& c) {
@@ -372,11 +334,11 @@ nlohmann::json AccountService::exportData(std::int64_t userId, const std::string
     return out;
 }
 
-void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& body) {
+void AccountService::deleteAccount(std::int64_t userId, const nlohmann::json& body, const std::string& ip) {
     if (!JsonBody::flag(body, "confirm"))
         throw ApiError(400, "confirm_required", "Confirmă ștergerea contului.");
     twoFactor_.requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body,
-                               "password");
+                               "password", ip, "delete_account");
     const auto user = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         keepAnAdministrator(c, user);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "auth/login_throttle.h"
 #include "auth/password_hasher.h"
 #include "auth/server_key.h"
 #include "auth/session_service.h"
@@ -22,8 +21,6 @@ public:
     // Both in characters.
     static constexpr std::size_t minPasswordLength = 10;
     static constexpr std::int32_t maxPasswordLength = 1024;
-    static constexpr int maxFailedLogins = 5;
-    static constexpr std::int64_t lockSeconds = 15 * 60;
     static constexpr std::int64_t resetTtl = 3600;
     static constexpr std::int64_t confirmTtl = 7 * 24 * 3600;
 
@@ -53,7 +50,7 @@ public:
     nlohmann::json securityEvents(std::int64_t userId);
 
     nlohmann::json exportData(std::int64_t userId, const std::string& ip);
-    void deleteAccount(std::int64_t userId, const nlohmann::json& body);
+    void deleteAccount(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
 
     // Creates (or finds) a confirmed account; the administrative command line and the demo use it.
     std::int64_t ensureAccount(const std::string& email, const std::string& displayName,
@@ -62,7 +59,7 @@ public:
     std::string openAdministrativeSession(std::int64_t userId);
     void enableTotpWithSecret(std::int64_t userId, const std::string& rawSecret);
     // An administrator lifts the sign-in lock; the guesses counted in memory go with it.
-    void forgetFailedLogins(const std::string& email) { throttle_.clear(email); }
+    void forgetFailedLogins(const std::string& email) { twoFactor_.passwords().forget(email); }
 
 private:
     std::string newLink(Connection& c, std::int64_t userId, const std::string& purpose,
@@ -78,7 +75,6 @@ private:
     const std::string& publicUrl_;
     SessionService& sessions_;
     TwoFactorService& twoFactor_;
-    LoginThrottle throttle_;
     // Last member: its queued jobs use the others, so it must stop first.
     BackgroundWork background_;
 };

@@ -97,7 +97,7 @@ void AuthRoutes::installAccount(Router& r) {
     });
     r.post("/api/auth/account/delete", [this](const RouteRequest& req, HttpResponse& res) {
         const auto w = who(req);
-        accounts_.deleteAccount(w.userId, req.body());
+        accounts_.deleteAccount(w.userId, req.body(), req.ip());
         Router::sendJson(res, ok);
     });
 }

@@ -57,9 +57,9 @@ TwoFactorService::TwoFactorService(Database& db, const Clock& clock, const Serve
     : db_(db)
     , clock_(clock)
     , key_(key)
-    , hasher_(hasher)
     , mailer_(mailer)
-    , sessions_(sessions) {}
+    , sessions_(sessions)
+    , passwords_(db, clock, hasher) {}
 
 nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user) {
     const auto now = clock_.now();
@@ -276,12 +276,9 @@ void TwoFactorService::afterMethodChange(Connection& c, std::int64_t userId) {
     TwoFactorStore::forget(c, userId);
 }
 
-void TwoFactorService::requirePassword(const UserRecord& user, const nlohmann::json& body, const char* key) {
-    if (!user.hasPassword())
-        return;
-    const auto password = JsonBody::text(body, key);
-    if (!password || !hasher_.verify(*user.passwordHash, *password))
-        throw ApiError(403, "wrong_password", "Parola actuală nu este corectă.");
+void TwoFactorService::requirePassword(const UserRecord& user, const nlohmann::json& body, const char* key,
+                                       const std::string& ip, std::string_view action) {
+    passwords_.require(user, JsonBody::text(body, key), ip, action);
 }
 
 nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann::json& body,
@@ -321,7 +318,7 @@ nlohmann::json TwoFactorService::setupTotp(std::int64_t userId, const nlohmann::
     const auto before = db_.read([&](Connection& c) { return UserStore::get(c, userId); });
     const bool replacing = before.totpEnabled;
     if (replacing)
-        requirePassword(before, body, "password");
+        requirePassword(before, body, "password", ip, "replace_authenticator");
     const std::string code = codeOf(body);
     std::string secret(20, '\0');
     randombytes_buf(secret.data(), secret.size());
@@ -382,7 +379,8 @@ void TwoFactorService::disable(std::int64_t userId, const nlohmann::json& body, 
     if (method != "email" && method != "totp")
         throw ApiError(400, "invalid_method", "Metoda trebuie să fie „email” sau „totp”.");
     const std::string code = codeOf(body);
-    requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body, "password");
+    requirePassword(db_.read([&](Connection& c) { return UserStore::get(c, userId); }), body, "password", ip,
+                    "disable_2fa");
     enum class Outcome { Locked, WrongCode, Ok };
     const auto outcome = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
@@ -415,7 +413,7 @@ nlohmann::json TwoFactorService::regenerateBackupCodes(std::int64_t userId, cons
     const auto user = db_.read([&](Connection& c) { return UserStore::get(c, userId); });
     if (!user.twoFactorOn())
         throw ApiError(400, "two_factor_off", "Activează întâi verificarea în doi pași.");
-    requirePassword(user, body, "password");
+    requirePassword(user, body, "password", ip, "backup_codes");
     std::vector<std::string> codes;
     enum class Outcome { Locked, WrongCode, Ok };
     const auto outcome = db_.write([&](Connection& c) {

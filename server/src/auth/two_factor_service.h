@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/password_check.h"
 #include "auth/password_hasher.h"
 #include "auth/server_key.h"
 #include "auth/session_service.h"
@@ -48,8 +49,12 @@ public:
                                          const std::string& ip);
     void sendConfirmationCode(std::int64_t userId);
 
-    // Checks the current password (or nothing, for an account without one) outside any transaction.
-    void requirePassword(const UserRecord& user, const nlohmann::json& body, const char* key);
+    // Checks the current password (or nothing, for an account without one) outside any transaction;
+    // `action` names the request in the security log.
+    void requirePassword(const UserRecord& user, const nlohmann::json& body, const char* key,
+                         const std::string& ip, std::string_view action);
+    // Kept here because the account service is built on this one and shares its count of guesses.
+    PasswordCheck& passwords() { return passwords_; }
 
 private:
     enum class CodeKind { Totp, Email, Backup };
@@ -76,9 +81,9 @@ private:
     Database& db_;
     const Clock& clock_;
     const ServerKey& key_;
-    const PasswordHasher& hasher_;
     Mailer& mailer_;
     SessionService& sessions_;
+    PasswordCheck passwords_;
 };
 
 } // namespace velmora
