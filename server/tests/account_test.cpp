@@ -1,3 +1,4 @@
+#include "raw_connection.h"
 #include "test_server.h"
 
 #include <chrono>
@@ -517,23 +518,77 @@ INSTANTIATE_TEST_SUITE_P(Names, DisplayNameTest,
                                            NameCase{"LineBreakInside", "Ana\nPop", 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Account, MailToOneAddressIsLimitedPerHour) {
+namespace {
+
+// Messages in the outbox to the address whose subject starts with the encoded form of `subject`.
+int mailsTo(TestServer& t, const std::string& email, const std::string& subject) {
+    int found = 0;
+    for (const auto& file : t.outbox()) {
+        std::ifstream in(file);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        found += text.find("To: <" + email + ">") != std::string::npos &&
+                 text.find("Subject: " + subject) != std::string::npos;
+    }
+    return found;
+}
+
+// The subjects' RFC 2047 forms, as the outbox writes them.
+const std::string confirmationCodeSubject = "=?UTF-8?B?Q29kIGRlIGNvbmZpcm1hcmUgVmVsbW9yYQ==?=";
+const std::string resetSubject = "=?UTF-8?B?UGFyb2xhIG5vdcSDIHBlbnRydSBjb250dWwgVmVsbW9yYQ==?=";
+
+// Waits until every reset asked for so far has been mailed or refused: they are sent in order, so
+// once the one asked for the witness arrives, the earlier ones are done.
+void drainResets(TestServer& t, const std::string& witness, const char* from = "127.0.0.1") {
+    EXPECT_EQ(
+        RawConnection(t.server().url(), from).post("/api/auth/forgot-password", {{"email", witness}}).first,
+        200);
+    t.awaitMailTo(witness);
+}
+
+} // namespace
+
+TEST(Account, MailToOneAddressIsLimitedPerKindAndInAll) {
     TestServer t;
     const std::string token = t.registerUser("ana@example.test")["accessToken"];
+    t.server().accounts().ensureAccount("martor@example.test", "Martor", TestServer::password, "USER");
     // The registration already wrote one.
-    int refusedCodes = 0;
+    std::vector<int> codes;
+    std::string retryAfter;
+    for (int i = 0; i < 5; ++i) {
+        const auto reply = t.post("/api/auth/2fa/code", json::object(), token);
+        codes.push_back(reply.status);
+        retryAfter = reply.retryAfter;
+    }
+    EXPECT_EQ(codes, (std::vector<int>{200, 200, 200, 429, 429}));
+    EXPECT_EQ(mailsTo(t, "ana@example.test", confirmationCodeSubject), 3);
+    ASSERT_FALSE(retryAfter.empty());
+    EXPECT_GT(std::stoi(retryAfter), 0);
+    EXPECT_LE(std::stoi(retryAfter), 3600);
+
+    // One confirmation link and three codes leave room for one more of another kind.
     for (int i = 0; i < 10; ++i)
-        refusedCodes += t.post("/api/auth/2fa/code", json::object(), token).status == 429;
-    for (int i = 0; i < 20; ++i)
         EXPECT_EQ(t.post("/api/auth/forgot-password", {{"email", "ana@example.test"}}).status, 200);
-    // The reset mails are written after the answers; give them time to be refused.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(refusedCodes, 3);
-    EXPECT_EQ(t.outbox().size(), 8u);
+    drainResets(t, "martor@example.test");
+    EXPECT_EQ(mailsTo(t, "ana@example.test", resetSubject), 1);
 
     t.clock().advance(3600);
-    const auto before = t.outbox().size();
     EXPECT_EQ(t.post("/api/auth/2fa/code", json::object(), t.login("ana@example.test")["accessToken"]).status,
               200);
-    EXPECT_EQ(t.outbox().size(), before + 1);
+}
+
+TEST(Account, OneRequesterCannotMailManyAddresses) {
+    TestServer t;
+    // Twenty mails an hour for one requester, one more asked for.
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 21; ++i) {
+        addresses.push_back("cont" + std::to_string(i) + "@example.test");
+        t.server().accounts().ensureAccount(addresses.back(), "Cont", TestServer::password, "USER");
+    }
+    t.server().accounts().ensureAccount("martor@example.test", "Martor", TestServer::password, "USER");
+    for (const auto& address : addresses)
+        EXPECT_EQ(t.post("/api/auth/forgot-password", {{"email", address}}).status, 200);
+    // Another requester is not held back by the first.
+    drainResets(t, "martor@example.test", "127.0.0.2");
+    EXPECT_EQ(t.outbox().size(), 21u);
+    EXPECT_TRUE(t.lastMailTo(addresses.back()).empty());
 }

@@ -14,17 +14,14 @@ namespace velmora::testing {
 // A plain TCP connection to the test server, for requests the HTTP client would never send.
 class RawConnection {
 public:
-    // `from` is the loopback address the connection comes from (127.0.0.2, say), so one test can
-    // play several clients.
-    explicit RawConnection(const std::string& url, const char* from = nullptr) {
+    // `from` is the loopback address the connection comes from, for a second client's requests.
+    explicit RawConnection(const std::string& url, const char* from = "127.0.0.1") {
         const int port = std::stoi(url.substr(url.rfind(':') + 1));
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (from) {
-            sockaddr_in source{};
-            source.sin_family = AF_INET;
-            ::inet_pton(AF_INET, from, &source.sin_addr);
-            ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
-        }
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &own.sin_addr);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&own), sizeof own);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(std::uint16_t(port));
@@ -71,6 +68,14 @@ public:
         const auto body = text.substr(text.find("\r\n\r\n") + 4);
         const auto parsed = nlohmann::json::parse(body, nullptr, false);
         return {std::stoi(text.substr(9, 3)), parsed.is_object() ? parsed : nlohmann::json::object()};
+    }
+
+    // One JSON request on a connection of its own; the status and the JSON body of its answer.
+    std::pair<int, nlohmann::json> post(const std::string& path, const nlohmann::json& body) {
+        const std::string text = body.dump();
+        write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+              "Content-Length: " + std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text);
+        return readAnswer();
     }
 
 private:

@@ -81,7 +81,7 @@ Reply TestServer::send(const std::string& method, const std::string& path, const
     httplib::Error error = httplib::Error::Success;
     if (!client_->send(req, res, error))
         throw std::runtime_error("request failed: " + httplib::to_string(error));
-    Reply reply{res.status, nullptr, res.body};
+    Reply reply{res.status, nullptr, res.body, res.get_header_value("Retry-After")};
     if (!res.body.empty() && res.get_header_value("Content-Type").starts_with("application/json"))
         reply.body = nlohmann::json::parse(res.body);
     return reply;
@@ -138,6 +138,13 @@ void TestServer::awaitMail(std::size_t before) const {
     while (outbox().size() <= before && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_GT(outbox().size(), before) << "no e-mail arrived";
+}
+
+void TestServer::awaitMailTo(const std::string& email) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lastMailTo(email).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(lastMailTo(email).empty()) << "no e-mail to " << email << " arrived";
 }
 
 std::string TestServer::lastMailTo(const std::string& email) const {

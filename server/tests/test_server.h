@@ -18,6 +18,7 @@ struct Reply {
     int status = 0;
     nlohmann::json body;
     std::string raw;
+    std::string retryAfter; // the Retry-After header, empty when absent
 };
 
 // A real velmora-server on a free loopback port with its own data folder and a manual clock.
@@ -54,6 +55,8 @@ public:
     std::string lastMailTo(const std::string& email) const;
     // Waits until the outbox holds more than `before` messages; for mail sent after the answer.
     void awaitMail(std::size_t before) const;
+    // Waits until a message to the address is in the outbox.
+    void awaitMailTo(const std::string& email) const;
     static std::string codeIn(const std::string& mail);
     static std::string linkIn(const std::string& mail, const std::string& path);
     // Row count of a table, for "nothing was written" checks.

@@ -309,6 +309,25 @@ TEST(TwoFactor, TurningOffNeedsPasswordAndACode) {
     EXPECT_EQ(disabled, (std::vector<std::string>{"email", "totp"}));
 }
 
+// Anyone may ask for a password reset of any address: however many are asked for, the e-mailed
+// sign-in code still goes out.
+TEST(TwoFactor, AnonymousResetRequestsCannotHoldBackTheEmailedSignInCode) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    enableEmail(t, a);
+    t.server().accounts().ensureAccount("martor@example.test", "Martor", TestServer::password, "USER");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(t.post("/api/auth/forgot-password", {{"email", a.email}}).status, 200);
+    // Resets are mailed in order: once the witness's has arrived, ana's are done.
+    t.post("/api/auth/forgot-password", {{"email", "martor@example.test"}});
+    t.awaitMailTo("martor@example.test");
+
+    const auto challenge = t.login(a.email);
+    ASSERT_EQ(challenge.value("emailCodeSent", false), true) << challenge;
+    const auto done = secondStep(t, challenge, "email", TestServer::codeIn(t.lastMailTo(a.email)));
+    EXPECT_TRUE(done.contains("accessToken")) << done;
+}
+
 TEST(TwoFactor, EmailMethodNeedsAConfirmedAddress) {
     TestServer t;
     const auto tokens = t.registerUser("ana@example.test", false);

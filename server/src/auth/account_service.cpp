@@ -108,7 +108,7 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
         const auto now = clock_.now();
         const auto userId = UserStore::create(c, email, name, hash, now);
         SecurityLog::record(c, userId, "register", now, ip);
-        sendConfirmation(c, userId, email);
+        sendConfirmation(c, userId, email, ip);
         auto answer = sessions_.open(c, userId, deviceOf(body, ip));
         answer["twoFactorRequired"] = false;
         return answer;
@@ -125,7 +125,7 @@ nlohmann::json AccountService::login(const nlohmann::json& body, const std::stri
         const auto fresh = UserStore::get(c, user.id);
         if (fresh.twoFactorOn() &&
             !twoFactor_.trustedDevice(c, user.id, JsonBody::text(body, "trustedDeviceToken").value_or("")))
-            return twoFactor_.challenge(c, fresh);
+            return twoFactor_.challenge(c, fresh, ip);
         SecurityLog::record(c, user.id, "login_ok", now, ip);
         auto answer = sessions_.open(c, user.id, deviceOf(body, ip));
         answer["twoFactorRequired"] = false;
@@ -165,21 +165,22 @@ std::string AccountService::newLink(Connection& c, std::int64_t userId, const st
     return token;
 }
 
-void AccountService::sendConfirmation(Connection& c, std::int64_t userId, const std::string& email) {
+void AccountService::sendConfirmation(Connection& c, std::int64_t userId, const std::string& email,
+                                      const std::string& ip) {
     const std::string token = newLink(c, userId, "confirm_email", email, confirmTtl);
-    mailer_.confirmAddress(email, publicUrl_ + "/confirm-email?token=" + token);
+    mailer_.confirmAddress(email, publicUrl_ + "/confirm-email?token=" + token, ip);
 }
 
-void AccountService::resendConfirmation(std::int64_t userId) {
+void AccountService::resendConfirmation(std::int64_t userId, const std::string& ip) {
     const bool sent = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
         if (user.pendingEmail) {
-            sendConfirmation(c, userId, *user.pendingEmail);
+            sendConfirmation(c, userId, *user.pendingEmail, ip);
             return true;
         }
         if (user.emailVerified)
             return false;
-        sendConfirmation(c, userId, user.email);
+        sendConfirmation(c, userId, user.email, ip);
         return true;
     });
     if (!sent)
@@ -201,12 +202,12 @@ nlohmann::json AccountService::changeEmail(std::int64_t userId, const nlohmann::
             // Nothing confirmed yet: correct the address on the spot.
             UserStore::setEmail(c, userId, email);
             SecurityLog::record(c, userId, "email_changed", clock_.now(), ip);
-            sendConfirmation(c, userId, email);
+            sendConfirmation(c, userId, email, ip);
             return nlohmann::json{
                 {"message", "Adresa a fost schimbată. Ți-am trimis emailul de confirmare pe " + email + "."}};
         }
         UserStore::setPendingEmail(c, userId, email);
-        sendConfirmation(c, userId, email);
+        sendConfirmation(c, userId, email, ip);
         return nlohmann::json{{"message", "Ți-am trimis un link de confirmare pe " + email +
                                               ". Adresa se schimbă după ce deschizi linkul."}};
     });
@@ -238,18 +239,23 @@ bool AccountService::confirmEmail(const std::string& token, const std::string& i
     });
 }
 
-nlohmann::json AccountService::forgotPassword(const nlohmann::json& body) {
+nlohmann::json AccountService::forgotPassword(const nlohmann::json& body, const std::string& ip) {
     const std::string email = UserStore::normaliseEmail(JsonBody::text(body, "email").value_or(""));
     // Looked up and mailed after the answer, so neither its time nor a failure tells whether the
     // address has an account.
-    background_.post([this, email] {
-        db_.write([&](Connection& c) {
-            const auto user = UserStore::findByEmail(c, email);
-            if (!user)
-                return;
-            const std::string token = newLink(c, user->id, "reset_password", std::nullopt, resetTtl);
-            mailer_.resetPassword(user->email, publicUrl_ + "/reset-password?token=" + token);
-        });
+    background_.post([this, email, ip] {
+        try {
+            db_.write([&](Connection& c) {
+                const auto user = UserStore::findByEmail(c, email);
+                if (!user)
+                    return;
+                const std::string token = newLink(c, user->id, "reset_password", std::nullopt, resetTtl);
+                mailer_.resetPassword(user->email, publicUrl_ + "/reset-password?token=" + token, ip);
+            });
+        } catch (const ApiError& refused) {
+            // Over a mail limit: the earlier link stays valid, and the answer was given already.
+            Log::info(std::string("password reset not mailed: ") + refused.what());
+        }
     });
     return {{"message",
              "Dacă adresa are un cont, ți-am trimis pe email un link pentru parola nouă (valabil o oră)."}};

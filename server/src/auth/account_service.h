@@ -34,12 +34,12 @@ public:
     nlohmann::json account(std::int64_t userId);
     void rename(std::int64_t userId, const nlohmann::json& body);
 
-    void resendConfirmation(std::int64_t userId);
+    void resendConfirmation(std::int64_t userId, const std::string& ip);
     nlohmann::json changeEmail(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     // Answers whether the link was valid.
     bool confirmEmail(const std::string& token, const std::string& ip);
 
-    nlohmann::json forgotPassword(const nlohmann::json& body);
+    nlohmann::json forgotPassword(const nlohmann::json& body, const std::string& ip);
     bool resetLinkValid(const std::string& token);
     // Empty on success, else the Romanian reason shown on the page.
     std::string resetPassword(const std::string& token, const std::string& password, const std::string& ip);
@@ -64,7 +64,8 @@ public:
 private:
     std::string newLink(Connection& c, std::int64_t userId, const std::string& purpose,
                         const std::optional<std::string>& email, std::int64_t ttl);
-    void sendConfirmation(Connection& c, std::int64_t userId, const std::string& email);
+    void sendConfirmation(Connection& c, std::int64_t userId, const std::string& email,
+                          const std::string& ip);
     static void checkPasswordRule(const std::string& password);
 
     Database& db_;

@@ -77,10 +77,10 @@ void AuthRoutes::installAccount(Router& r) {
         Router::sendJson(res, accounts_.account(w.userId));
     });
     r.post("/api/auth/forgot-password", [this](const RouteRequest& req, HttpResponse& res) {
-        Router::sendJson(res, accounts_.forgotPassword(req.body()));
+        Router::sendJson(res, accounts_.forgotPassword(req.body(), req.ip()));
     });
     r.post("/api/auth/verify-email/resend", [this](const RouteRequest& req, HttpResponse& res) {
-        accounts_.resendConfirmation(who(req).userId);
+        accounts_.resendConfirmation(who(req).userId, req.ip());
         Router::sendJson(res, ok);
     });
     r.post("/api/auth/change-email", [this](const RouteRequest& req, HttpResponse& res) {
@@ -107,7 +107,7 @@ void AuthRoutes::installTwoFactor(Router& r) {
         Router::sendJson(res, twoFactor_.completeSignIn(req.body(), req.ip()));
     });
     r.post("/api/auth/2fa/email/send", [this](const RouteRequest& req, HttpResponse& res) {
-        twoFactor_.resendSignInCode(req.body());
+        twoFactor_.resendSignInCode(req.body(), req.ip());
         Router::sendJson(res, ok);
     });
     r.post("/api/auth/2fa/email/enable", [this](const RouteRequest& req, HttpResponse& res) {
@@ -132,7 +132,7 @@ void AuthRoutes::installTwoFactor(Router& r) {
         Router::sendJson(res, twoFactor_.regenerateBackupCodes(w.userId, req.body(), req.ip()));
     });
     r.post("/api/auth/2fa/code", [this](const RouteRequest& req, HttpResponse& res) {
-        twoFactor_.sendConfirmationCode(who(req).userId);
+        twoFactor_.sendConfirmationCode(who(req).userId, req.ip());
         Router::sendJson(res, ok);
     });
 }

@@ -61,7 +61,7 @@ TwoFactorService::TwoFactorService(Database& db, const Clock& clock, const Serve
     , sessions_(sessions)
     , passwords_(db, clock, hasher) {}
 
-nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user) {
+nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user, const std::string& ip) {
     const auto now = clock_.now();
     const std::string token = Tokens::random();
     TwoFactorStore::openChallenge(c, Tokens::hash(token), user.id, now + challengeTtl, now);
@@ -75,7 +75,7 @@ nlohmann::json TwoFactorService::challenge(Connection& c, const UserRecord& user
     // Without an authenticator the e-mailed code is the way in, so send it at once.
     const bool sendNow = user.twoFactorEmail && !user.totpEnabled;
     if (sendNow)
-        issueEmailCode(c, user, "login");
+        issueEmailCode(c, user, "login", ip);
     return {{"twoFactorRequired", true},
             {"challengeToken", token},
             {"methods", methods},
@@ -176,14 +176,14 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
     return answer;
 }
 
-void TwoFactorService::resendSignInCode(const nlohmann::json& body) {
+void TwoFactorService::resendSignInCode(const nlohmann::json& body, const std::string& ip) {
     const std::string token = JsonBody::text(body, "challengeToken").value_or("");
     const bool sent = db_.write([&](Connection& c) {
         const auto userId = challengeUser(c, token, false);
         const auto user = userId ? UserStore::find(c, *userId) : std::nullopt;
         if (!user || !user->twoFactorEmail)
             return false;
-        issueEmailCode(c, *user, "login");
+        issueEmailCode(c, *user, "login", ip);
         return true;
     });
     if (!sent)
@@ -191,7 +191,8 @@ void TwoFactorService::resendSignInCode(const nlohmann::json& body) {
                        "Autentificarea a expirat. Introdu din nou emailul și parola.");
 }
 
-void TwoFactorService::issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose) {
+void TwoFactorService::issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose,
+                                      const std::string& ip) {
     const std::string code = Tokens::digits(6);
     // One live code per purpose: a new one replaces (and so voids) the previous.
     TwoFactorStore::putEmailCode(c, user.id, purpose,
@@ -200,9 +201,9 @@ void TwoFactorService::issueEmailCode(Connection& c, const UserRecord& user, con
     if (purpose == "login")
         mailer_.signInCode(user.email, code);
     else if (purpose == "enable_email")
-        mailer_.enableCode(user.email, code);
+        mailer_.enableCode(user.email, code, ip);
     else
-        mailer_.confirmationCode(user.email, code);
+        mailer_.confirmationCode(user.email, code, ip);
 }
 
 bool TwoFactorService::checkEmailCode(Connection& c, std::int64_t userId, const std::string& purpose,
@@ -292,7 +293,7 @@ nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann
         if (!user.emailVerified)
             return Outcome::NotVerified;
         if (!withCode) {
-            issueEmailCode(c, user, "enable_email");
+            issueEmailCode(c, user, "enable_email", ip);
             return Outcome::Sent;
         }
         if (!checkEmailCode(c, userId, "enable_email", code))
@@ -435,8 +436,8 @@ nlohmann::json TwoFactorService::regenerateBackupCodes(std::int64_t userId, cons
     return {{"backupCodes", codes}};
 }
 
-void TwoFactorService::sendConfirmationCode(std::int64_t userId) {
-    db_.write([&](Connection& c) { issueEmailCode(c, UserStore::get(c, userId), "confirm"); });
+void TwoFactorService::sendConfirmationCode(std::int64_t userId, const std::string& ip) {
+    db_.write([&](Connection& c) { issueEmailCode(c, UserStore::get(c, userId), "confirm", ip); });
 }
 
 } // namespace velmora

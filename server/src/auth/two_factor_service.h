@@ -34,11 +34,11 @@ public:
                      Mailer& mailer, SessionService& sessions);
 
     // The answer to a sign-in whose password was right, for an account with a second step.
-    nlohmann::json challenge(Connection& c, const UserRecord& user);
+    nlohmann::json challenge(Connection& c, const UserRecord& user, const std::string& ip);
     bool trustedDevice(Connection& c, std::int64_t userId, const std::string& token);
 
     nlohmann::json completeSignIn(const nlohmann::json& body, const std::string& ip);
-    void resendSignInCode(const nlohmann::json& body);
+    void resendSignInCode(const nlohmann::json& body, const std::string& ip);
 
     nlohmann::json enableEmail(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     // While the authenticator is on, a new secret needs the password and a current code.
@@ -47,7 +47,7 @@ public:
     void disable(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     nlohmann::json regenerateBackupCodes(std::int64_t userId, const nlohmann::json& body,
                                          const std::string& ip);
-    void sendConfirmationCode(std::int64_t userId);
+    void sendConfirmationCode(std::int64_t userId, const std::string& ip);
 
     // Checks the current password (or nothing, for an account without one) outside any transaction;
     // `action` names the request in the security log.
@@ -66,7 +66,8 @@ private:
     void recordFailure(Connection& c, const UserRecord& user, std::string_view type, const std::string& ip,
                        const std::string& details);
     std::optional<std::int64_t> challengeUser(Connection& c, const std::string& token, bool countAttempt);
-    void issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose);
+    void issueEmailCode(Connection& c, const UserRecord& user, const std::string& purpose,
+                        const std::string& ip);
     bool checkEmailCode(Connection& c, std::int64_t userId, const std::string& purpose,
                         const std::string& code);
     // The step of an accepted authenticator code, spent unless it is for the pending secret.

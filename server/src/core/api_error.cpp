@@ -13,4 +13,10 @@ ApiError ApiError::busy(int retryAfterSeconds) {
     return error;
 }
 
+ApiError ApiError::tooMany(std::string code, std::string message, int retryAfterSeconds) {
+    ApiError error(429, std::move(code), std::move(message));
+    error.retryAfter_ = retryAfterSeconds;
+    return error;
+}
+
 } // namespace velmora

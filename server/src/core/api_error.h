@@ -17,6 +17,8 @@ public:
 
     // The service is short of capacity for this kind of request; the client may try again later.
     static ApiError busy(int retryAfterSeconds);
+    // 429: this client asked for too many of something; it may ask again after the given seconds.
+    static ApiError tooMany(std::string code, std::string message, int retryAfterSeconds);
 
     static ApiError badRequest(std::string message) { return {400, "bad_request", std::move(message)}; }
     static ApiError unauthorized() {

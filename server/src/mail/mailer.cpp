@@ -3,57 +3,69 @@
 #include "core/api_error.h"
 #include "core/romanian_count.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
 const std::string signature = "\n\nEchipa Velmora\n(Mesaj automat, nu răspunde la el.)\n";
 const std::string notYou = "\nDacă nu ai cerut tu asta, ignoră mesajul.";
+const std::string toAddress =
+    "Am trimis prea multe emailuri la această adresă în ultima oră. Încearcă din nou mai târziu.";
 } // namespace
 
 Mailer::Mailer(Outbox& outbox)
     : outbox_(outbox) {}
 
-void Mailer::send(std::string_view to, std::string_view subject, std::string_view body) {
-    {
-        const std::lock_guard lock(mutex_);
-        const auto now = outbox_.now();
-        // Old entries go first, so the table holds only addresses written to in the last hour.
-        for (auto it = sent_.begin(); it != sent_.end();) {
-            auto& times = it->second;
-            while (!times.empty() && times.front() + 3600 <= now)
-                times.pop_front();
-            it = times.empty() ? sent_.erase(it) : std::next(it);
-        }
-        auto& times = sent_[std::string(to)];
-        if (times.size() >= maxPerHour)
-            throw ApiError(429, "too_many_emails",
-                           "Am trimis prea multe emailuri la această adresă în ultima oră. Încearcă din "
-                           "nou mai târziu.");
-        times.push_back(now);
+void Mailer::admit(Kind kind, std::string_view to, std::string_view requester) {
+    const std::lock_guard lock(mutex_);
+    const auto now = outbox_.now();
+    const std::string address(to);
+    const std::string kindKey = std::to_string(int(kind)) + " " + address;
+    const std::string requesterKey(requester);
+    const auto tooMany = [](const std::string& message, std::int64_t wait) {
+        return ApiError::tooMany("too_many_emails", message, int(wait));
+    };
+    if (kind == Kind::SignInCode) {
+        if (const auto wait = signInCodes_.admit(address, now))
+            throw tooMany(toAddress, wait);
+        return;
     }
+    if (const auto wait = perRequester_.wait(requesterKey, now))
+        throw tooMany("Ai cerut prea multe emailuri în ultima oră. Încearcă din nou mai târziu.", wait);
+    if (const auto wait = std::max(perKind_.wait(kindKey, now), perAddress_.wait(address, now)))
+        throw tooMany(toAddress, wait);
+    perRequester_.note(requesterKey, now);
+    perKind_.note(kindKey, now);
+    perAddress_.note(address, now);
+}
+
+void Mailer::send(Kind kind, std::string_view to, std::string_view requester, std::string_view subject,
+                  std::string_view body) {
+    admit(kind, to, requester);
     outbox_.send(to, subject, body);
 }
 
-void Mailer::confirmAddress(std::string_view to, std::string_view link) {
-    send(to, "Confirmă adresa de email",
+void Mailer::confirmAddress(std::string_view to, std::string_view link, std::string_view requester) {
+    send(Kind::ConfirmAddress, to, requester, "Confirmă adresa de email",
          "Bună,\n\nConfirmă adresa de email a contului tău Velmora deschizând linkul de mai jos:\n\n" +
              std::string(link) + "\n" + notYou + signature);
 }
 
-void Mailer::resetPassword(std::string_view to, std::string_view link) {
-    send(to, "Parola nouă pentru contul Velmora",
+void Mailer::resetPassword(std::string_view to, std::string_view link, std::string_view requester) {
+    send(Kind::ResetPassword, to, requester, "Parola nouă pentru contul Velmora",
          "Bună,\n\nAi cerut o parolă nouă. Deschide linkul de mai jos (valabil o oră) și alege parola:\n\n" +
              std::string(link) + "\n" + notYou + signature);
 }
 
 void Mailer::signInCode(std::string_view to, std::string_view code) {
-    send(to, "Codul de autentificare Velmora",
+    send(Kind::SignInCode, to, {}, "Codul de autentificare Velmora",
          "Bună,\n\nCodul pentru al doilea pas al autentificării este:\n\n    " + std::string(code) +
              "\n\nCodul este valabil 10 minute." + notYou + signature);
 }
 
-void Mailer::enableCode(std::string_view to, std::string_view code) {
-    send(to, "Activează codul pe email",
+void Mailer::enableCode(std::string_view to, std::string_view code, std::string_view requester) {
+    send(Kind::EnableCode, to, requester, "Activează codul pe email",
          "Bună,\n\nCa să activezi verificarea în doi pași prin email, introdu codul:\n\n    " +
              std::string(code) + "\n\nCodul este valabil 10 minute." + notYou + signature);
 }
@@ -66,8 +78,8 @@ void Mailer::secondStepLocked(std::string_view to) {
                      signature);
 }
 
-void Mailer::confirmationCode(std::string_view to, std::string_view code) {
-    send(to, "Cod de confirmare Velmora",
+void Mailer::confirmationCode(std::string_view to, std::string_view code, std::string_view requester) {
+    send(Kind::ConfirmationCode, to, requester, "Cod de confirmare Velmora",
          "Bună,\n\nCodul de confirmare pentru schimbarea setărilor de securitate este:\n\n    " +
              std::string(code) + "\n\nCodul este valabil 10 minute." + notYou + signature);
 }
