@@ -80,11 +80,12 @@ for c in "${connections[@]}"; do
   printf '%-28s %5s %s   %s%% of nginx (target >= 50%%), p99 target <= 10ms\n' "velmora GET /api/auth/me" "$c" "$velmora" "$share"
   printf '%-28s %5s %s\n' "nginx static JSON (floor)" "$c" "$floor"
 done
-# The sign-in accounts of mixed.lua: 32 for each of its (at most two) threads.
+# The sign-in accounts of mixed.lua: 32 for each of its (at most two) threads. Each is registered
+# from a loopback address of its own: the service opens only a few accounts an hour for one address.
 accounts=32
 for t in 0 1; do
   for n in $(seq "$accounts"); do
-    curl -sf -o /dev/null -X POST "$base/api/auth/register" -H 'Content-Type: application/json' \
+    curl -sf -o /dev/null --interface "127.1.$t.$n" -X POST "$base/api/auth/register" -H 'Content-Type: application/json' \
       -d "{\"email\":\"bench$t-$n@example.test\",\"password\":\"$password\",\"displayName\":\"Bench\",\"acceptTerms\":true}"
   done
 done

@@ -1,5 +1,6 @@
 #include "auth/login_throttle.h"
 #include "core/iso_time.h"
+#include "raw_connection.h"
 #include "test_server.h"
 
 #include <atomic>
@@ -321,6 +322,35 @@ TEST(Sessions, GuessesStillUnderWayRefuseAnotherWithoutLocking) {
     EXPECT_TRUE(second->fail(1));
     EXPECT_TRUE(throttle.locked(ana, 2));
     EXPECT_FALSE(throttle.locked(ana, 901));
+}
+
+// Each new account mails its address: one client address may open only so many in an hour.
+TEST(Sessions, RegistrationsFromOneAddressAreLimitedPerHour) {
+    TestServer t;
+    const auto body = [](int n) {
+        return json{{"email", "cont" + std::to_string(n) + "@example.test"},
+                    {"password", TestServer::password},
+                    {"acceptTerms", true}};
+    };
+    for (int n = 0; n < 10; ++n)
+        ASSERT_EQ(t.post("/api/auth/register", body(n)).status, 201) << n;
+    const auto users = t.count("users");
+    const auto mails = t.outbox().size();
+    const auto refused = t.post("/api/auth/register", body(10));
+    EXPECT_EQ(refused.status, 429) << refused.raw;
+    EXPECT_EQ(refused.body.value("error", ""), "too_many_registrations");
+    EXPECT_NE(refused.body.value("message", "").find("Încearcă din nou peste"), std::string::npos)
+        << refused.raw;
+    ASSERT_FALSE(refused.retryAfter.empty());
+    EXPECT_GT(std::stoi(refused.retryAfter), 0);
+    EXPECT_LE(std::stoi(refused.retryAfter), 3600);
+    EXPECT_EQ(t.count("users"), users);
+    EXPECT_EQ(t.outbox().size(), mails);
+
+    // Another client address is not held back, and the first may go on once the hour is over.
+    EXPECT_EQ(RawConnection(t.server().url(), "127.0.0.2").post("/api/auth/register", body(11)).first, 201);
+    t.clock().advance(3600);
+    EXPECT_EQ(t.post("/api/auth/register", body(10)).status, 201);
 }
 
 TEST(Sessions, RegistrationRules) {

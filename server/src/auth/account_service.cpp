@@ -9,6 +9,7 @@
 #include "core/api_error.h"
 #include "core/iso_time.h"
 #include "core/log.h"
+#include "core/romanian_count.h"
 #include "core/tokens.h"
 #include "http/json_body.h"
 
@@ -101,6 +102,13 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
     const std::string password = JsonBody::text(body, "password").value_or("");
     checkPasswordRule(password);
     const auto name = cleanName(JsonBody::text(body, "displayName"));
+    // Counted before the hash, so a burst from one address costs no hashing either.
+    if (const auto wait = registrations_.admit(ip, clock_.now()))
+        throw ApiError::tooMany(
+            "too_many_registrations",
+            "Au fost create prea multe conturi de la această adresă. Încearcă din nou peste " +
+                countWords((wait + 59) / 60, "minut", "minute") + ".",
+            int(wait));
     const std::string hash = hasher_.hash(password);
     return db_.write([&](Connection& c) {
         if (UserStore::emailTaken(c, email))

@@ -6,6 +6,7 @@
 #include "auth/two_factor_service.h"
 #include "core/background_work.h"
 #include "core/clock.h"
+#include "core/sliding_window_limit.h"
 #include "mail/mailer.h"
 #include "store/database.h"
 
@@ -23,6 +24,8 @@ public:
     static constexpr std::int32_t maxPasswordLength = 1024;
     static constexpr std::int64_t resetTtl = 3600;
     static constexpr std::int64_t confirmTtl = 7 * 24 * 3600;
+    // New accounts from one client address in any hour: each one mails its address.
+    static constexpr std::size_t maxRegistrationsPerHour = 10;
 
     // publicUrl is read whenever a link is written: it is known only once the port is bound.
     AccountService(Database& db, const Clock& clock, const PasswordHasher& hasher, const ServerKey& key,
@@ -76,6 +79,7 @@ private:
     const std::string& publicUrl_;
     SessionService& sessions_;
     TwoFactorService& twoFactor_;
+    SlidingWindowLimit registrations_{maxRegistrationsPerHour, 3600};
     // Last member: its queued jobs use the others, so it must stop first.
     BackgroundWork background_;
 };
