@@ -143,7 +143,7 @@ TEST(Account, ExportHoldsTheUsersDataAndNoSecret) {
     TestServer t;
     const auto tokens = t.registerUser("ana@example.test");
     const std::string token = tokens["accessToken"];
-    const auto setup = t.post("/api/auth/2fa/totp/setup", json::object(), token).body;
+    const auto setup = t.post("/api/auth/2fa/totp/setup", {{"password", TestServer::password}}, token).body;
     const auto reply = t.get("/api/auth/account/export", token);
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body["account"]["email"], "ana@example.test");
@@ -240,13 +240,16 @@ std::string fileText(const std::filesystem::path& file) {
 // her id or holds her addresses, and no e-mail to her is left in the outbox.
 TEST(Account, ExportHoldsEveryRowOfTheUserAndDeletionLeavesNoneBehind) {
     TestServer t;
-    const std::string bob = t.registerUser("bob@example.test")["accessToken"];
-    const std::string ana = t.registerUser("ana@example.test")["accessToken"];
+    std::string bob = t.registerUser("bob@example.test")["accessToken"];
+    std::string ana = t.registerUser("ana@example.test")["accessToken"];
     const std::int64_t anaId = t.get("/api/auth/me", ana).body["id"];
     const std::int64_t bobId = t.get("/api/auth/me", bob).body["id"];
     t.server().context().db.write([](Connection& c) { c.exec("UPDATE users SET role = 'ADMIN'"); });
+    const std::string secret = "0123456789abcdef0123";
     for (const auto id : {anaId, bobId})
-        t.server().accounts().enableTotpWithSecret(id, "0123456789abcdef0123");
+        t.server().accounts().enableTotpWithSecret(id, secret);
+    ana = t.signInWithAuthenticator("ana@example.test", secret);
+    bob = t.signInWithAuthenticator("bob@example.test", secret);
 
     ASSERT_EQ(t.post("/api/questions/101/reports", {{"text", "Varianta A pare greșită."}}, ana).status, 201);
     ASSERT_EQ(t.post("/api/questions/102/reports", {{"text", "Poza lipsește."}}, ana).status, 201);

@@ -1,3 +1,5 @@
+#include "auth/totp.h"
+#include "core/iso_time.h"
 #include "store/connection.h"
 #include "store/database_error.h"
 #include "store/schema.h"
@@ -26,10 +28,13 @@ struct People {
             c.exec(
                 "UPDATE users SET role = 'ADMIN' WHERE email IN ('dan@example.test', 'radu@example.test')");
         });
-        t.server().accounts().enableTotpWithSecret(adminId, "0123456789abcdef0123");
+        t.server().accounts().enableTotpWithSecret(adminId, secret);
+        // Administration needs a session that passed the second step since the promotion.
+        admin = t.signInWithAuthenticator("radu@example.test", secret);
     }
     std::int64_t idOf(const std::string& token) { return t.get("/api/auth/me", token).body["id"]; }
 
+    static constexpr const char* secret = "0123456789abcdef0123";
     TestServer& t;
     std::string learner, halfAdmin, admin;
     std::int64_t learnerId = 0, adminId = 0;
@@ -281,10 +286,13 @@ TEST_F(AdminTest, AnOlderDatabaseFindsItsUnsortedChapter) {
     const auto migrateWithChapter10Named = [&](const std::string& name) {
         t.server().context().db.write([&](Connection& c) {
             c.exec("DROP INDEX chapters_unsorted; ALTER TABLE chapters DROP COLUMN unsorted; "
+                   "DROP TRIGGER users_role_changed; ALTER TABLE sessions DROP COLUMN second_step_at; "
                    "PRAGMA user_version = 11");
             c.prepare("UPDATE chapters SET name = ? WHERE id = 10").with(name).run();
         });
         t.restart();
+        // The sessions' second-step marks went with the column.
+        p.admin = t.signInWithAuthenticator("radu@example.test", People::secret);
         const auto unsorted = ok("GET", "/api/admin/chapters").back();
         EXPECT_EQ(unsorted["name"], "De clasificat");
         const auto path = "/api/admin/chapters/" + std::to_string(unsorted["id"].get<int>());
@@ -353,7 +361,7 @@ TEST_F(AdminTest, ChangesAreLoggedWithTheirAuthorAndNoSecret) {
     EXPECT_EQ(audit[0]["adminId"], p.adminId);
     EXPECT_EQ(audit[1]["type"], "admin_tag_create");
     EXPECT_EQ(audit[1]["details"], "noua");
-    EXPECT_EQ(audit[1]["createdAt"], "2025-06-15T15:06:40Z");
+    EXPECT_EQ(audit[1]["createdAt"], IsoTime::format(t.clock().now()));
     for (const auto& secret : {p.admin, p.learner, std::string(TestServer::password)})
         EXPECT_EQ(audit.dump().find(secret), std::string::npos);
 }
@@ -385,12 +393,51 @@ TEST_F(AdminTest, RolesUnlockingAndTheLastAdministrator) {
     t.server().context().db.write([&](Connection& c) {
         c.prepare("UPDATE users SET role = 'ADMIN' WHERE id = ?").with(p.adminId).run();
     });
+    p.admin = t.signInWithAuthenticator("radu@example.test", People::secret);
     const auto locked = ok("GET", "/api/admin/users?search=ANA@&size=100");
     ASSERT_EQ(locked["items"].size(), 1u);
     EXPECT_TRUE(locked["items"][0].contains("lockedUntil")) << locked;
     ok("POST", learner + "/unlock");
     EXPECT_FALSE(ok("GET", "/api/admin/users?search=ana@&size=100")["items"][0].contains("lockedUntil"));
     EXPECT_EQ(t.login("ana@example.test").contains("accessToken"), true);
+}
+
+// A session opened before the promotion, even one that passed the second step, and a device trusted
+// before it give no administration: a second step passed since then does.
+TEST_F(AdminTest, AdministrationNeedsASecondStepPassedSinceThePromotion) {
+    const std::string ana = "ana@example.test";
+    t.server().accounts().enableTotpWithSecret(p.learnerId, People::secret);
+    const auto rememberedSignIn = [&] {
+        t.clock().advance(30);
+        const auto reply = t.post("/api/auth/login/2fa",
+                                  {{"challengeToken", t.login(ana)["challengeToken"]},
+                                   {"method", "totp"},
+                                   {"code", Totp::code(People::secret, Totp::stepAt(t.clock().now()))},
+                                   {"rememberDevice", true}});
+        EXPECT_TRUE(reply.body.contains("trustedDeviceToken")) << reply.raw;
+        return reply.body;
+    };
+    const auto throughDevice = [&](const json& device) {
+        return t
+            .post("/api/auth/login",
+                  {{"email", ana}, {"password", TestServer::password}, {"trustedDeviceToken", device}})
+            .body;
+    };
+    const auto before = rememberedSignIn();
+
+    ok("PUT", "/api/admin/users/" + std::to_string(p.learnerId) + "/role", {{"role", "ADMIN"}});
+    for (const auto& token : {p.learner, before["accessToken"].get<std::string>()}) {
+        const auto refused = t.get("/api/admin/users", token);
+        EXPECT_EQ(refused.status, 403) << refused.raw;
+        EXPECT_EQ(refused.body.value("error", ""), "second_step_required");
+    }
+    EXPECT_EQ(throughDevice(before["trustedDeviceToken"]).value("twoFactorRequired", false), true);
+
+    const auto after = rememberedSignIn();
+    EXPECT_EQ(t.get("/api/admin/users", after["accessToken"]).status, 200);
+    const auto trusted = throughDevice(after["trustedDeviceToken"]);
+    ASSERT_TRUE(trusted.contains("accessToken")) << trusted;
+    EXPECT_EQ(t.get("/api/admin/users", trusted["accessToken"]).status, 200);
 }
 
 // Deleting one's own account is one more way to stop being an administrator; the last one stays.
@@ -758,7 +805,7 @@ TEST(SchemaTest, AnOlderDatabaseKeepsItsRowsAndNeverReusesAnId) {
     const auto file = dir / "velmora.db";
     {
         Connection c(file);
-        Schema::migrate(c, Schema::latestVersion() - 1);
+        Schema::migrate(c, 12);
         c.exec(R"sql(
 INSERT INTO categories (code, name, position) VALUES ('B', 'Autoturisme', 1);
 INSERT INTO chapters (id, name, position, unsorted) VALUES

@@ -624,6 +624,7 @@ TEST(MalformedRequests, AreRefusedWithTheErrorShapeAndWriteNothing) {
     t.server().context().db.write(
         [](Connection& c) { c.exec("UPDATE users SET role = 'ADMIN' WHERE email = 'radu@example.test'"); });
     t.server().accounts().enableTotpWithSecret(adminId, "0123456789abcdef0123");
+    api.admin = t.signInWithAuthenticator("radu@example.test", "0123456789abcdef0123");
     const auto exam = t.post("/api/exams", {{"category", "B"}, {"mode", "exercitiu"}}, api.learner);
     ASSERT_EQ(exam.status, 201) << exam.raw;
     api.examId = exam.body["id"];

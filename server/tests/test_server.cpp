@@ -1,5 +1,6 @@
 #include "test_server.h"
 
+#include "auth/totp.h"
 #include "core/log.h"
 
 #include <chrono>
@@ -121,6 +122,17 @@ nlohmann::json TestServer::registerUser(const std::string& email, bool confirm) 
 nlohmann::json TestServer::login(const std::string& email, const std::string& pass) {
     return post("/api/auth/login", {{"email", email}, {"password", pass}, {"trustedDeviceToken", nullptr}})
         .body;
+}
+
+std::string TestServer::signInWithAuthenticator(const std::string& email, const std::string& secret) {
+    clock_->advance(30);
+    const auto challenge = login(email);
+    const auto done =
+        post("/api/auth/login/2fa", {{"challengeToken", challenge.value("challengeToken", "")},
+                                     {"method", "totp"},
+                                     {"code", Totp::code(secret, Totp::stepAt(clock_->now()))}});
+    EXPECT_EQ(done.status, 200) << done.raw;
+    return done.body.value("accessToken", "");
 }
 
 std::vector<fs::path> TestServer::outbox() const {

@@ -50,6 +50,9 @@ public:
     // Registers (and confirms, when asked) an account; answers the registration reply.
     nlohmann::json registerUser(const std::string& email, bool confirm = true);
     nlohmann::json login(const std::string& email, const std::string& pass = password);
+    // Signs in with the password and a code of the authenticator whose raw key is `secret`, half a
+    // minute later (each code is spent once); answers the access token.
+    std::string signInWithAuthenticator(const std::string& email, const std::string& secret);
 
     std::vector<std::filesystem::path> outbox() const;
     std::string lastMailTo(const std::string& email) const;

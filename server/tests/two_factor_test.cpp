@@ -34,7 +34,7 @@ std::string currentCode(TestServer& t, const Account& a) {
 }
 
 void enableTotp(TestServer& t, Account& a) {
-    const auto setup = t.post("/api/auth/2fa/totp/setup", json::object(), a.token);
+    const auto setup = t.post("/api/auth/2fa/totp/setup", {{"password", TestServer::password}}, a.token);
     ASSERT_EQ(setup.status, 200) << setup.raw;
     const std::string uri = setup.body["otpauthUri"];
     EXPECT_EQ(uri.rfind("otpauth://totp/", 0), 0u);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TwoFactor, ConfirmingWithTheNextStepSpendsThatStep) {
     TestServer t;
     auto a = signedIn(t, "ana@example.test");
-    const auto setup = t.post("/api/auth/2fa/totp/setup", json::object(), a.token);
+    const auto setup = t.post("/api/auth/2fa/totp/setup", {{"password", TestServer::password}}, a.token);
     ASSERT_EQ(setup.status, 200) << setup.raw;
     a.secret = *Base32::decode(setup.body["secret"].get<std::string>());
     const auto next = Totp::code(a.secret, Totp::stepAt(t.clock().now()) + 1);
@@ -393,6 +393,7 @@ TEST(TwoFactor, AnAdministratorsUnlockLiftsTheSecondStepLock) {
         c.prepare("UPDATE users SET role = 'ADMIN' WHERE email = ?").with(admin.email).run();
     });
     t.server().accounts().enableTotpWithSecret(idOf(admin), "0123456789abcdef0123");
+    const std::string adminToken = t.signInWithAuthenticator(admin.email, "0123456789abcdef0123");
     const auto lockedOut = [&] {
         return t.post("/api/auth/login/2fa", {{"challengeToken", t.login(a.email)["challengeToken"]},
                                               {"method", "totp"},
@@ -407,7 +408,7 @@ TEST(TwoFactor, AnAdministratorsUnlockLiftsTheSecondStepLock) {
     lockSecondStep();
     ASSERT_TRUE(lockedOut());
     const auto unlock =
-        t.post("/api/admin/users/" + std::to_string(idOf(a)) + "/unlock", json::object(), admin.token);
+        t.post("/api/admin/users/" + std::to_string(idOf(a)) + "/unlock", json::object(), adminToken);
     ASSERT_EQ(unlock.status, 200) << unlock.raw;
     EXPECT_FALSE(lockedOut());
 
@@ -418,6 +419,20 @@ TEST(TwoFactor, AnAdministratorsUnlockLiftsTheSecondStepLock) {
     t.clock().advance(30);
     lockSecondStep();
     EXPECT_TRUE(lockedOut());
+}
+
+// A stolen access token must not turn on an authenticator the owner does not have.
+TEST(TwoFactor, TurningOnTheAuthenticatorNeedsThePassword) {
+    TestServer t;
+    auto a = signedIn(t, "ana@example.test");
+    for (const auto& body : {json::object(), json{{"password", "gresita-1234"}}}) {
+        const auto refused = t.post("/api/auth/2fa/totp/setup", body, a.token);
+        EXPECT_EQ(refused.status, 403) << refused.raw;
+        EXPECT_EQ(refused.body.value("error", ""), "wrong_password");
+        EXPECT_FALSE(refused.body.contains("secret"));
+    }
+    enableTotp(t, a);
+    EXPECT_EQ(t.get("/api/auth/me", a.token).body["twoFactorTotp"], true);
 }
 
 TEST(TwoFactor, ReplacingTheAuthenticatorNeedsPasswordAndACode) {

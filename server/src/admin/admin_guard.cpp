@@ -16,7 +16,7 @@ AuthContext AdminGuard::check(const RouteRequest& req) const {
         requireAdministrator(auth);
     } catch (const ApiError& refusal) {
         if (refusal.status() == 403)
-            users_.recordRefusal(auth.userId, req.http().method + " " + req.http().path);
+            users_.recordRefusal(auth.userId, req.http().method() + " " + req.http().path());
         throw;
     }
     return auth;
@@ -30,6 +30,11 @@ void AdminGuard::requireAdministrator(const AuthContext& auth) const {
         throw ApiError(403, "totp_required",
                        "Pentru administratori, verificarea în doi pași cu Authenticator e obligatorie. "
                        "Activeaz-o din Cont > Verificarea în doi pași.");
+    if (!auth.secondStep)
+        throw ApiError(
+            403, "second_step_required",
+            "Drepturile de administrator cer o autentificare cu codul din aplicația Authenticator. "
+            "Ieși din cont și intră din nou.");
 }
 
 } // namespace velmora

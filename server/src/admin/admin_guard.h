@@ -7,7 +7,8 @@
 
 namespace velmora {
 
-// Who may use the administration: an account with the role "ADMIN" and the authenticator app on.
+// Who may use the administration: an account with the role "ADMIN" and the authenticator app on, in a
+// session that passed the second sign-in step since the role was given.
 class AdminGuard {
 public:
     AdminGuard(Database& db, SessionService& sessions, UserAdminService& users);

@@ -117,7 +117,7 @@ nlohmann::json AccountService::registerAccount(const nlohmann::json& body, const
         const auto userId = UserStore::create(c, email, name, hash, now);
         SecurityLog::record(c, userId, "register", now, ip);
         sendConfirmation(c, userId, email, ip);
-        auto answer = sessions_.open(c, userId, deviceOf(body, ip));
+        auto answer = sessions_.open(c, userId, deviceOf(body, ip), false);
         answer["twoFactorRequired"] = false;
         return answer;
     });
@@ -135,7 +135,8 @@ nlohmann::json AccountService::login(const nlohmann::json& body, const std::stri
             !twoFactor_.trustedDevice(c, user.id, JsonBody::text(body, "trustedDeviceToken").value_or("")))
             return twoFactor_.challenge(c, fresh, ip);
         SecurityLog::record(c, user.id, "login_ok", now, ip);
-        auto answer = sessions_.open(c, user.id, deviceOf(body, ip));
+        // With a second step on, only a trusted device gets here.
+        auto answer = sessions_.open(c, user.id, deviceOf(body, ip), fresh.twoFactorOn());
         answer["twoFactorRequired"] = false;
         return answer;
     });
@@ -387,7 +388,8 @@ std::int64_t AccountService::ensureAccount(const std::string& rawEmail, const st
 
 std::string AccountService::openAdministrativeSession(std::int64_t userId) {
     return db_.write([&](Connection& c) {
-        return sessions_.open(c, userId, {"velmora-server", "cli", ""})["refreshToken"].get<std::string>();
+        return sessions_.open(c, userId, {"velmora-server", "cli", ""}, false)["refreshToken"]
+            .get<std::string>();
     });
 }
 

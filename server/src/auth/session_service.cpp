@@ -25,10 +25,12 @@ SessionService::SessionService(Database& db, const Clock& clock)
     : db_(db)
     , clock_(clock) {}
 
-nlohmann::json SessionService::open(Connection& c, std::int64_t userId, const Device& device) {
+nlohmann::json SessionService::open(Connection& c, std::int64_t userId, const Device& device,
+                                    bool secondStep) {
     const auto now = clock_.now();
     return issue(c, SessionStore::open(c, userId, nonEmpty(device.name), nonEmpty(device.type),
-                                       nonEmpty(device.ip), now));
+                                       nonEmpty(device.ip), now,
+                                       secondStep ? std::optional(now) : std::nullopt));
 }
 
 nlohmann::json SessionService::issue(Connection& c, std::int64_t sessionId) {
@@ -97,7 +99,7 @@ AuthContext SessionService::authenticate(const std::string& accessToken) {
     const auto now = clock_.now();
     if (session->lastUsedAt <= now - useResolution)
         db_.write([&](Connection& c) { SessionStore::noteUse(c, session->sessionId, now); });
-    return {session->userId, session->sessionId};
+    return {session->userId, session->sessionId, session->secondStep};
 }
 
 void SessionService::revokeAll(Connection& c, std::int64_t userId, std::optional<std::int64_t> except) {

@@ -20,6 +20,8 @@ struct Device {
 struct AuthContext {
     std::int64_t userId = 0;
     std::int64_t sessionId = 0;
+    // The session passed the second sign-in step since the account's role last changed.
+    bool secondStep = false;
 };
 
 // Sessions and their tokens: short-lived access tokens and rotating refresh tokens, both
@@ -36,7 +38,8 @@ public:
     SessionService(Database& db, const Clock& clock);
 
     // Starts a session inside the caller's transaction; answers accessToken and refreshToken.
-    nlohmann::json open(Connection& c, std::int64_t userId, const Device& device);
+    // `secondStep`: the sign-in passed the second step now, or through a device trusted when it did.
+    nlohmann::json open(Connection& c, std::int64_t userId, const Device& device, bool secondStep);
     nlohmann::json refresh(const std::string& refreshToken, const std::string& ip);
     void logout(const std::string& refreshToken, const std::string& ip);
     // 401 unless the token belongs to a live session. Notes the use of the session.

@@ -5,10 +5,11 @@ namespace velmora {
 std::int64_t SessionStore::open(Connection& c, std::int64_t userId,
                                 const std::optional<std::string>& deviceName,
                                 const std::optional<std::string>& deviceType,
-                                const std::optional<std::string>& ip, std::int64_t now) {
-    c.prepare("INSERT INTO sessions (user_id, device_name, device_type, ip, created_at, last_used_at) "
-              "VALUES (?, ?, ?, ?, ?, ?)")
-        .with(userId, deviceName, deviceType, ip, now, now)
+                                const std::optional<std::string>& ip, std::int64_t now,
+                                std::optional<std::int64_t> secondStepAt) {
+    c.prepare("INSERT INTO sessions (user_id, device_name, device_type, ip, created_at, last_used_at, "
+              "second_step_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .with(userId, deviceName, deviceType, ip, now, now, secondStepAt)
         .run();
     return c.lastInsertId();
 }
@@ -80,13 +81,13 @@ std::optional<LiveSession> SessionStore::ofRefreshToken(Connection& c, const std
 
 std::optional<LiveSession> SessionStore::ofAccessToken(Connection& c, const std::string& accessHash,
                                                        std::int64_t now) {
-    auto& s = c.prepare("SELECT s.id, s.user_id, s.last_used_at FROM access_tokens a JOIN sessions s "
-                        "ON s.id = a.session_id WHERE a.token_hash = ? AND a.expires_at > ? AND "
-                        "s.revoked_at IS NULL");
+    auto& s = c.prepare("SELECT s.id, s.user_id, s.last_used_at, s.second_step_at IS NOT NULL FROM "
+                        "access_tokens a JOIN sessions s ON s.id = a.session_id WHERE a.token_hash = ? AND "
+                        "a.expires_at > ? AND s.revoked_at IS NULL");
     s.with(accessHash, now);
     std::optional<LiveSession> session;
     if (s.step())
-        session = LiveSession{s.integer(0), s.integer(1), s.integer(2)};
+        session = LiveSession{s.integer(0), s.integer(1), s.integer(2), s.integer(3) != 0};
     s.reset();
     return session;
 }

@@ -14,6 +14,8 @@ struct LiveSession {
     std::int64_t sessionId = 0;
     std::int64_t userId = 0;
     std::int64_t lastUsedAt = 0;
+    // Passed the second sign-in step since the account's role last changed.
+    bool secondStep = false;
 };
 
 // A refresh token as found by its hash, with the state of its session.
@@ -37,10 +39,11 @@ struct SessionRecord {
 // Sessions with their access and refresh tokens, found by the hashes of the tokens.
 class SessionStore {
 public:
-    // Answers the new session's id.
+    // Answers the new session's id. `secondStepAt` is when it passed the second sign-in step, if it did.
     static std::int64_t open(Connection& c, std::int64_t userId, const std::optional<std::string>& deviceName,
                              const std::optional<std::string>& deviceType,
-                             const std::optional<std::string>& ip, std::int64_t now);
+                             const std::optional<std::string>& ip, std::int64_t now,
+                             std::optional<std::int64_t> secondStepAt);
     // Adds a pair of tokens to the session, dropping its access tokens that have expired.
     static void addTokens(Connection& c, std::int64_t sessionId, const std::string& accessHash,
                           std::int64_t accessExpiresAt, const std::string& refreshHash,

@@ -158,7 +158,7 @@ nlohmann::json TwoFactorService::completeSignIn(const nlohmann::json& body, cons
             SecurityLog::record(c, user->id, "backup_code_used", now, ip);
         SecurityLog::record(c, user->id, "login_ok", now, ip, method);
         UserStore::clearFailedLogins(c, user->id);
-        answer = sessions_.open(c, user->id, device);
+        answer = sessions_.open(c, user->id, device, true);
         if (remember) {
             const std::string trusted = Tokens::random();
             TwoFactorStore::trust(c, Tokens::hash(trusted), user->id, now, now + trustedDeviceTtl);
@@ -314,23 +314,21 @@ nlohmann::json TwoFactorService::enableEmail(std::int64_t userId, const nlohmann
 
 nlohmann::json TwoFactorService::setupTotp(std::int64_t userId, const nlohmann::json& body,
                                            const std::string& ip) {
-    // Replacing a working authenticator takes the same proof as turning it off, or a stolen
-    // access token could lock the owner out.
+    // Turning the authenticator on or replacing it takes the password: with a stolen access token alone,
+    // someone else's authenticator could lock the owner out.
     const auto before = db_.read([&](Connection& c) { return UserStore::get(c, userId); });
-    const bool replacing = before.totpEnabled;
-    if (replacing)
-        requirePassword(before, body, "password", ip, "replace_authenticator");
+    requirePassword(before, body, "password", ip,
+                    before.totpEnabled ? "replace_authenticator" : "enable_authenticator");
     const std::string code = codeOf(body);
     std::string secret(20, '\0');
     randombytes_buf(secret.data(), secret.size());
     const std::string encoded = Base32::encode(secret);
-    enum class Outcome { PasswordUnchecked, Locked, WrongCode, Ok };
+    enum class Outcome { Locked, WrongCode, Ok };
     std::string email;
     const auto outcome = db_.write([&](Connection& c) {
         const auto user = UserStore::get(c, userId);
+        // Replacing a working authenticator takes a code too, as turning it off does.
         if (user.totpEnabled) {
-            if (!replacing)
-                return Outcome::PasswordUnchecked;
             if (locked(c, userId))
                 return Outcome::Locked;
             const auto kind = checkAnyCode(c, user, code);
@@ -345,8 +343,6 @@ nlohmann::json TwoFactorService::setupTotp(std::int64_t userId, const nlohmann::
         email = user.email;
         return Outcome::Ok;
     });
-    if (outcome == Outcome::PasswordUnchecked)
-        throw ApiError(403, "wrong_password", "Parola actuală nu este corectă.");
     if (outcome == Outcome::Locked)
         throw secondStepLocked();
     if (outcome == Outcome::WrongCode)

@@ -41,7 +41,7 @@ public:
     void resendSignInCode(const nlohmann::json& body, const std::string& ip);
 
     nlohmann::json enableEmail(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
-    // While the authenticator is on, a new secret needs the password and a current code.
+    // A new secret needs the password; while the authenticator is on, a current code too.
     nlohmann::json setupTotp(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     nlohmann::json confirmTotp(std::int64_t userId, const nlohmann::json& body, const std::string& ip);
     void disable(std::int64_t userId, const nlohmann::json& body, const std::string& ip);

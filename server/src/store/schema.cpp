@@ -176,7 +176,7 @@ void keepIdsAndAuthors(Connection& c) {
 const std::map<int, void (*)(Connection&)> migrationCode = {{13, keepIdsAndAuthors}};
 
 // Append new migrations at the end; never edit one that has shipped.
-const std::array<std::string, 13> migrations = {
+const std::array<std::string, 14> migrations = {
     R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 
@@ -557,6 +557,15 @@ UPDATE category_weights SET weight = category_weights.weight / highest.top * 100
 FROM (SELECT category_code, max(weight) AS top FROM category_weights GROUP BY category_code
       HAVING max(weight) > 1000) AS highest
 WHERE category_weights.category_code = highest.category_code;
+)sql",
+    // When a session passed the second sign-in step, itself or through a device trusted then. A change
+    // of role voids the marks and the trusted devices: administration needs a second step passed since.
+    R"sql(
+ALTER TABLE sessions ADD COLUMN second_step_at INTEGER;
+CREATE TRIGGER users_role_changed AFTER UPDATE OF role ON users WHEN NEW.role IS NOT OLD.role BEGIN
+    UPDATE sessions SET second_step_at = NULL WHERE user_id = NEW.id;
+    DELETE FROM trusted_devices WHERE user_id = NEW.id;
+END;
 )sql",
 };
 
