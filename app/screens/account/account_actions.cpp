@@ -239,8 +239,18 @@ QCoro::Task<> AccountActions::enableEmailCode() {
 
 QCoro::Task<> AccountActions::setUpAuthenticator() {
     QPointer<AccountActions> self(this);
+    // The service asks for the password before it hands out a new key.
+    QJsonValue password(QJsonValue::Null);
+    if (state().account->hasPassword()) {
+        const auto typed =
+            co_await askText(screen_, QStringLiteral("Parola"), QStringLiteral("Parola"), hidden);
+        if (!typed || !self)
+            co_return;
+        password = *typed;
+    }
     Api& api = state().api();
-    const QJsonObject setup = requireObject(co_await api.post(AccountRequests::kAuthenticatorSetup));
+    const QJsonObject body{{QStringLiteral("password"), password}};
+    const QJsonObject setup = requireObject(co_await api.post(AccountRequests::kAuthenticatorSetup, body));
     if (!self)
         co_return;
     // The dialog sends the code itself and stays open, with the same key, until the service takes one.

@@ -686,6 +686,28 @@ private Q_SLOTS:
                  QJsonValue(true));
     }
 
+    // With a password, turning the authenticator on asks for it before the service hands out a key.
+    void anAccountWithAPasswordTurnsTheAuthenticatorOnWithIt() {
+        auto c = openWithPassword();
+        QTRY_VERIFY_WITH_TIMEOUT(c->state->account->hasPassword() && c->toggle("authenticator"), kSlowMs);
+        clickWidget(c->toggle("authenticator"));
+        QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), QStringLiteral("Parola"), kSlowMs);
+        answer(*c, QStringLiteral("nu-e-parola-mea"));
+        QTRY_COMPARE_WITH_TIMEOUT(c->notice(), QStringLiteral("Parola actuală nu este corectă."), kSlowMs);
+        QVERIFY(!c->dialog<TotpDialog>());
+
+        clickWidget(c->toggle("authenticator"));
+        QTRY_COMPARE_WITH_TIMEOUT(promptTitle(*c), QStringLiteral("Parola"), kSlowMs);
+        answer(*c, kPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TotpDialog>(), kSlowMs);
+        TotpDialog* totp = c->dialog<TotpDialog>();
+        const QString key = totp->findChild<QLabel*>(QStringLiteral("secret"))->text().mid(7);
+        QTest::keyClicks(totp->findChild<QLineEdit*>(QStringLiteral("code")), totpCode(key));
+        QTest::mouseClick(totp->findChild<QPushButton*>(QStringLiteral("activate")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(c->dialog<TextDialog>(), kSlowMs);
+        QCOMPARE(c->me().value(QStringLiteral("twoFactorTotp")), QJsonValue(true));
+    }
+
     // A mistyped code keeps the dialog and its key, with the error under the field; the right code then
     // turns the authenticator on with that same key.
     void aWrongAuthenticatorCodeKeepsTheSetUp() {
