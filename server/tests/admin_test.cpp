@@ -735,8 +735,9 @@ TEST_F(AdminTest, LogEntriesStayWithTheirAuthor) {
     t.server().context().db.write([&](Connection& c) {
         c.prepare("UPDATE users SET role = 'ADMIN' WHERE id = ?").with(p.learnerId).run();
     });
-    t.server().accounts().enableTotpWithSecret(p.learnerId, "0123456789abcdef0123");
-    const auto after = t.get("/api/admin/audit", p.learner).body;
+    t.server().accounts().enableTotpWithSecret(p.learnerId, People::secret);
+    const auto promoted = t.signInWithAuthenticator("ana@example.test", People::secret);
+    const auto after = t.get("/api/admin/audit", promoted).body;
     ASSERT_EQ(after.size(), 5u) << after;
     // The departure is logged; like radu's other entries, it no longer says who he was.
     EXPECT_EQ(after[0]["type"], "admin_account_delete");

@@ -42,7 +42,7 @@ bool mayHaveBody(int status) {
 
 template <class Stream>
 HttpConnection<Stream>::HttpConnection(Stream stream, const HttpLimits& limits, const HttpHandler& handler,
-                                       ConnectionRegistry& registry, std::atomic<int>& load, std::uint64_t id,
+                                       ConnectionRegistry& registry, ThreadLoad& load, std::uint64_t id,
                                        std::string address)
     : stream_(std::move(stream))
     , limits_(limits)
@@ -76,7 +76,7 @@ asio::awaitable<void> HttpConnection<Stream>::serve(std::shared_ptr<HttpConnecti
         // A connection that fails ends; the others go on.
     }
     self->registry_.closed(self->id_);
-    --self->load_;
+    --self->load_.connections;
     boost::system::error_code ignored;
     self->socket().close(ignored);
     self->deadline_.cancel();
@@ -214,12 +214,14 @@ asio::awaitable<typename HttpConnection<Stream>::Read> HttpConnection<Stream>::r
 
 template <class Stream>
 void HttpConnection<Stream>::handle(const HttpRequest& request, HttpResponse& response) {
+    load_.handling = true;
     try {
         handler_(request, response);
     } catch (const std::exception&) {
         response = {};
         Router::sendError(response, 500, "internal", "A apărut o eroare pe server. Încearcă din nou.");
     }
+    load_.handling = false;
 }
 
 template <class Stream>

@@ -3,7 +3,6 @@
 #include "http/connection_registry.h"
 #include "http/http_limits.h"
 
-#include <atomic>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -21,8 +20,7 @@ template <class Stream> class HttpConnection : public std::enable_shared_from_th
 public:
     // `load` counts the connections of this one's thread; it is decreased when the connection ends.
     HttpConnection(Stream stream, const HttpLimits& limits, const HttpHandler& handler,
-                   ConnectionRegistry& registry, std::atomic<int>& load, std::uint64_t id,
-                   std::string address);
+                   ConnectionRegistry& registry, ThreadLoad& load, std::uint64_t id, std::string address);
 
     static boost::asio::awaitable<void> serve(std::shared_ptr<HttpConnection> self);
 
@@ -49,7 +47,7 @@ private:
     const HttpLimits& limits_;
     const HttpHandler& handler_;
     ConnectionRegistry& registry_;
-    std::atomic<int>& load_;
+    ThreadLoad& load_;
     std::uint64_t id_;
     std::string address_;
     boost::beast::flat_buffer buffer_;

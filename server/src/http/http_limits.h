@@ -3,6 +3,7 @@
 #include "http/http_request.h"
 #include "http/http_response.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -25,6 +26,12 @@ struct HttpLimits {
     std::chrono::milliseconds requestDeadline{10'000};
     std::chrono::milliseconds writeTimeout{10'000};
     std::size_t keepAliveMaxCount = 10'000;
+};
+
+// What one of the service's threads carries: its open connections, and whether it runs a handler.
+struct ThreadLoad {
+    std::atomic<int> connections{0};
+    std::atomic<bool> handling{false};
 };
 
 } // namespace velmora

@@ -30,8 +30,8 @@ struct HttpServer::State {
     State(HttpLimits l, HttpHandler h);
 
     asio::awaitable<void> accept();
-    void start(tcp::socket socket, std::atomic<int>& threadLoad);
-    // The thread with the fewest connections: a handler that blocks (a password hash, say) delays
+    void start(tcp::socket socket, ThreadLoad& threadLoad);
+    // An idle thread with the fewest connections: a handler that blocks (a password hash, say) delays
     // only the connections on its own thread.
     std::size_t leastLoaded() const;
 
@@ -40,8 +40,7 @@ struct HttpServer::State {
     // One context per thread: a connection stays on one thread, so its steps need no lock and its
     // handler runs where its bytes arrived, with no hand-over.
     std::vector<std::unique_ptr<asio::io_context>> io;
-    // Connections open on each thread.
-    std::unique_ptr<std::atomic<int>[]> load;
+    std::unique_ptr<ThreadLoad[]> load;
     std::vector<WorkGuard> keepRunning;
     std::optional<asio::ssl::context> tls;
     tcp::acceptor acceptor;
@@ -59,7 +58,7 @@ HttpServer::State::State(HttpLimits l, HttpHandler h)
             contexts.push_back(std::make_unique<asio::io_context>(1));
         return contexts;
     }())
-    , load(std::make_unique<std::atomic<int>[]>(io.size()))
+    , load(std::make_unique<ThreadLoad[]>(io.size()))
     , acceptor(*io.front())
     , registry(limits.maxConnections, limits.maxConnectionsPerClient) {
     for (auto& context : io)
@@ -68,8 +67,11 @@ HttpServer::State::State(HttpLimits l, HttpHandler h)
 
 std::size_t HttpServer::State::leastLoaded() const {
     std::size_t best = nextId % io.size();
+    const auto weight = [this](std::size_t i) {
+        return std::pair{load[i].handling.load(), load[i].connections.load()};
+    };
     for (std::size_t i = 0; i < io.size(); ++i)
-        if (load[i] < load[best])
+        if (weight(i) < weight(best))
             best = i;
     return best;
 }
@@ -91,7 +93,7 @@ asio::awaitable<void> HttpServer::State::accept() {
     }
 }
 
-void HttpServer::State::start(tcp::socket socket, std::atomic<int>& threadLoad) {
+void HttpServer::State::start(tcp::socket socket, ThreadLoad& threadLoad) {
     boost::system::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
     const auto peer = socket.remote_endpoint(ec);
@@ -100,7 +102,7 @@ void HttpServer::State::start(tcp::socket socket, std::atomic<int>& threadLoad) 
     std::string address = peer.address().to_string();
     const auto executor = socket.get_executor();
     const auto id = nextId++;
-    ++threadLoad;
+    ++threadLoad.connections;
     if (tls) {
         using Connection = HttpConnection<boost::beast::ssl_stream<tcp::socket>>;
         auto connection =
