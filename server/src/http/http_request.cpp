@@ -51,13 +51,6 @@ std::string HttpRequest::header(std::string_view name) const {
     return {};
 }
 
-bool HttpRequest::hasHeader(std::string_view name) const {
-    for (const auto& field : headers_)
-        if (boost::iequals(field.first, name))
-            return true;
-    return false;
-}
-
 const std::string* HttpRequest::findParam(std::string_view name) const {
     for (const auto& [key, value] : params_)
         if (key == name)

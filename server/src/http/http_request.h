@@ -28,7 +28,6 @@ public:
 
     // The first header of that name; empty when there is none.
     std::string header(std::string_view name) const;
-    bool hasHeader(std::string_view name) const;
     // Query parameters, and for a form post the form's fields too.
     std::string param(std::string_view name) const;
     bool hasParam(std::string_view name) const;

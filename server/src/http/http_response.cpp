@@ -13,13 +13,6 @@ void HttpResponse::setHeader(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
 }
 
-std::string HttpResponse::header(std::string_view name) const {
-    for (const auto& [existing, value] : headers)
-        if (boost::iequals(existing, name))
-            return value;
-    return {};
-}
-
 void HttpResponse::setContent(std::string content, std::string type) {
     body = std::move(content);
     contentType = std::move(type);

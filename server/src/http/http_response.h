@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,6 @@ struct HttpResponse {
 
     // Replaces a header of the same name (compared without case).
     void setHeader(std::string name, std::string value);
-    std::string header(std::string_view name) const;
     void setContent(std::string content, std::string type);
 };
 

@@ -68,6 +68,9 @@ RequestReader::Progress RequestReader::feed(std::string_view bytes, std::size_t&
         if (n == 0)
             break;
     }
+    // The whole head is here, so a parser still asking for more of it cannot read it at all.
+    if (!parser_.is_header_done())
+        return refuse(unreadable());
     return parser_.is_done() ? Progress::Complete : Progress::NeedMore;
 }
 

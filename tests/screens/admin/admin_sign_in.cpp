@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -56,4 +57,12 @@ std::unique_ptr<ClientWindow> adminClient(const QString& baseUrl) {
     if (!QTest::qWaitFor([&] { return c->branch() == RootBranch::Shell; }, kSlowMs))
         qFatal("the home shell did not open");
     return c;
+}
+
+QWidget* questionCard(QWidget* page, int id) {
+    const QString start = u'#' + QString::number(id) + QStringLiteral(" · ");
+    for (QLabel* sub : page->findChildren<QLabel*>(QStringLiteral("questionSubtitle")))
+        if (sub->text().startsWith(start) && sub->isVisibleTo(page))
+            return sub->parentWidget();
+    return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class Api;
+class QWidget;
 
 // The demo administrator of the service's demo accounts: e-mail, password and authenticator secret.
 QJsonObject demoAdmin();
@@ -15,3 +16,6 @@ QJsonObject adminSession(Api& api);
 
 // The demo administrator signed in, the home shell shown in category B.
 std::unique_ptr<ClientWindow> adminClient(const QString& baseUrl);
+
+// The question's card on the administration's question list page.
+QWidget* questionCard(QWidget* page, int id);

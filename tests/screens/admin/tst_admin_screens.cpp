@@ -71,15 +71,6 @@ QList<QJsonObject> firstQuestions(Api& api) {
     return items;
 }
 
-// The question's card on the list page.
-QWidget* questionCard(QWidget* page, int id) {
-    const QString start = u'#' + QString::number(id) + QStringLiteral(" · ");
-    for (QLabel* sub : page->findChildren<QLabel*>(QStringLiteral("questionSubtitle")))
-        if (sub->text().startsWith(start) && sub->isVisibleTo(page))
-            return sub->parentWidget();
-    return nullptr;
-}
-
 ElementMeniu* menuEntry(const ClientWindow& c, const QString& label) {
     return c.window->findChild<MeniuLateral*>()->entry(label);
 }

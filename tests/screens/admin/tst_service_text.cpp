@@ -110,15 +110,6 @@ AccountRow* rowStartingWith(QWidget* page, const QString& name, const QString& s
     return nullptr;
 }
 
-// The question's card on the list page.
-QWidget* questionCard(QWidget* page, int id) {
-    const QString start = u'#' + QString::number(id) + QStringLiteral(" · ");
-    for (QLabel* sub : page->findChildren<QLabel*>(QStringLiteral("questionSubtitle")))
-        if (sub->text().startsWith(start) && sub->isVisibleTo(page))
-            return sub->parentWidget();
-    return nullptr;
-}
-
 QJsonObject changed(QJsonObject object, const QString& key, const QString& value) {
     object.insert(key, value);
     return object;
