@@ -13,7 +13,8 @@ namespace velmora {
 using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
 
 struct HttpLimits {
-    // Threads that run handlers; a connection holds one only while its request is handled.
+    // Threads serving connections; each connection stays on one, which is busy only while it runs a
+    // handler.
     std::size_t threads = 64;
     std::size_t maxConnections = 512;
     // Connections one client address may hold at once.
